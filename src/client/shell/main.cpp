@@ -1,0 +1,2 @@
+// Entry point of the counter client.
+int main() { return 0; }
