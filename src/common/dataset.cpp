@@ -145,6 +145,15 @@ void DataSet::setFields(QList<FieldDef> fields) {
     resetCursor();
 }
 
+void DataSet::redefineField(int column, FieldDef def) {
+    checkColumn(column);
+    const bool retype = def.type != fields_[column].type;
+    fields_[column] = std::move(def);
+    if (!retype) return;
+    for (auto& row : rows_)
+        row[size_t(column)] = coerce(row[size_t(column)], fields_[column].type);
+}
+
 int DataSet::fieldIndex(QStringView name) const {
     for (int i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;

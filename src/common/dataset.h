@@ -73,6 +73,8 @@ public:
     int fieldIndex(QStringView name) const; // case-insensitive; -1 when missing
     int fieldIndexOrThrow(QStringView name) const;
     bool hasField(QStringView name) const { return fieldIndex(name) >= 0; }
+    // Changes one field's definition, converting the values it holds to the new type.
+    void redefineField(int column, FieldDef def);
 
     // Rows in their current order (the index order when an index is set).
     int rowCount() const { return int(order_.size()); }

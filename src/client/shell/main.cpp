@@ -1,2 +1,31 @@
-// Entry point of the counter client.
-int main() { return 0; }
+// VarnelSoft_Member_Client: the counter client.
+
+#include "common/linkdefaults.h"
+#include "datamodule.h"
+#include "mainwindow.h"
+#include "messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(vs::kClientProgramName));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(vs::client::kMainCaption));
+
+    // One copy per user session: a second start finds the lock held and ends.
+    QLockFile instanceLock(QDir(QDir::tempPath()).filePath(QStringLiteral("VARNELSoft_Member_Client.lock")));
+    instanceLock.setStaleLockTime(0);
+    if (!instanceLock.tryLock(0)) {
+        vs::ui::MessageBox::show(nullptr, QStringLiteral("提示信息"), QStringLiteral("程序已经运行！"),
+                                 QMessageBox::Information, QMessageBox::Ok);
+        return 0;
+    }
+
+    vs::client::TDM dataModule;
+    vs::client::DM = &dataModule;
+    vs::client::TForm1 mainWindow;
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Carries one remote call to the member server and brings its answer back.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vs::client {
+
+// Every failure of a remote call: a refused or failed answer (its readable text) or a broken link.
+class RemoteError : public std::runtime_error {
+public:
+    RemoteError(const QString& text, int httpStatus = 0)
+        : std::runtime_error(text.toStdString()), text_(text), status_(httpStatus) {}
+    const QString& text() const { return text_; }
+    int httpStatus() const { return status_; } // 0 when no answer came
+private:
+    QString text_;
+    int status_;
+};
+
+class MethodTransport {
+public:
+    virtual ~MethodTransport() = default;
+    // POSTs the body to the method's path; returns the body of a 200 answer, throws RemoteError else.
+    virtual QByteArray post(const std::string& path, const QByteArray& body) = 0;
+};
+
+struct LinkParams {
+    QString host;
+    QString port;
+    QString user;     // the client instance identifier (sGUID)
+    QString password; // server_password
+};
+
+// HTTP/1.1 with keep-alive, Basic authentication and gzip answers.
+std::unique_ptr<MethodTransport> makeHttpTransport(const LinkParams& params);
+
+} // namespace vs::client

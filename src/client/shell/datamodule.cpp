@@ -1,0 +1,7 @@
+#include "datamodule.h"
+
+namespace vs::client {
+
+TDM* DM = nullptr;
+
+} // namespace vs::client

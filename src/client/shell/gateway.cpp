@@ -1,0 +1,86 @@
+#include "gateway.h"
+
+#include "messagebox.h"
+#include "serverlink.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace vs::client {
+
+QString Result_Str;
+int iRet = 0;
+
+namespace {
+
+// The hourglass while a call is in flight.
+class WaitCursor {
+public:
+    WaitCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+void showLocalFailure(const QString& message) {
+    ui::MessageBox::appMessage(QStringLiteral("本地提示：") + u'\r' + message);
+}
+
+// Runs the call after the link test; false (with the failure shown) when anything raised.
+bool callGuarded(const std::function<int(TServerMethods1Client&)>& call) {
+    try {
+        if (!Test_Net()) throw RemoteError(QStringLiteral("连接服务器失败！"));
+        iRet = call(*Server);
+        return true;
+    } catch (const std::exception& e) {
+        showLocalFailure(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace
+
+void showServerRefusal(const QString& text) {
+    ui::MessageBox::appMessage(QStringLiteral("服务器返回提示！") + text);
+}
+
+bool guardedCall(const std::function<int(TServerMethods1Client&)>& call) {
+    WaitCursor wait;
+    return callGuarded(call);
+}
+
+bool Select_SQL(const QString& SQL_Str, DataSet& CDS_Select) {
+    WaitCursor wait;
+    RemoteVariant v;
+    if (!callGuarded([&](TServerMethods1Client& s) { return s.GetSearchData(Result_Str, SQL_Str, v); }))
+        return false;
+    if (iRet != 0) {
+        showServerRefusal();
+        return false;
+    }
+    CDS_Select = v.isPacket() ? v.takePacket() : DataSet();
+    CDS_Select.setIndex(QString()); // no sort of an earlier result survives
+    CDS_Select.first();
+    return true;
+}
+
+bool Exec_SQL(const QString& SQL_Str) {
+    WaitCursor wait;
+    if (!callGuarded([&](TServerMethods1Client& s) { return s.Exe_SQL(Result_Str, SQL_Str); })) return false;
+    if (iRet != 0) {
+        showServerRefusal();
+        return false;
+    }
+    return true;
+}
+
+RemoteVariant StreamToVariant(QIODevice& stream) {
+    if (stream.isSequential() == false) stream.seek(0);
+    return RemoteVariant(stream.readAll());
+}
+
+} // namespace vs::client

@@ -1,0 +1,32 @@
+#pragma once
+// The data gateway: SQL texts to the member server, and the guarded call that every screen
+// uses for typed remote methods. Failures are shown here, in the same three ways.
+
+#include "common/dataset.h"
+#include "server/servermethods.h"
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace vs::client {
+
+// The by-reference message text and the result code of the last server call.
+extern QString Result_Str;
+extern int iRet;
+
+bool Select_SQL(const QString& SQL_Str, DataSet& CDS_Select);
+bool Exec_SQL(const QString& SQL_Str);
+
+// The guarded server call: hourglass, link test, the call (its integer result goes to iRet),
+// "本地提示：" + CR + message on any error. Returns false when the call raised.
+// The caller judges iRet itself; failsWhen helps with the common rule.
+bool guardedCall(const std::function<int(TServerMethods1Client&)>& call);
+
+// Shows "服务器返回提示！" + Result_Str (or the given text).
+void showServerRefusal(const QString& text = Result_Str);
+
+// The whole content of a stream as the bytes of a variant (a member photo).
+RemoteVariant StreamToVariant(QIODevice& stream);
+
+} // namespace vs::client

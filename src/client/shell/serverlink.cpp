@@ -1,0 +1,123 @@
+#include "serverlink.h"
+
+#include "common/linkdefaults.h"
+#include "messagebox.h"
+#include "processfinder.h"
+#include "setdatadialog.h"
+#include "workstation.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+#include <QUuid>
+
+namespace vs::client {
+
+QString sGUID;
+std::unique_ptr<TServerMethods1Client> Server;
+ServerConnection Con1;
+
+namespace {
+TransportFactory& transportFactory() {
+    static TransportFactory f = [](const LinkParams& p) { return makeHttpTransport(p); };
+    return f;
+}
+
+QString serverPasswordSetting() {
+    return sysSetupIni().readString(keys::userSection, keys::serverPassword,
+                                    QString::fromLatin1(kDefaultServerPassword));
+}
+} // namespace
+
+void setTransportFactory(TransportFactory factory) {
+    transportFactory() = std::move(factory);
+}
+
+void ServerConnection::open() {
+    transport.reset();
+    std::shared_ptr<MethodTransport> t = transportFactory()(params);
+    // Opening proves the address and the password: one echo request must come back.
+    TServerMethods1Client probe(t);
+    probe.EchoString(QString());
+    transport = std::move(t);
+}
+
+QString makeClientGuid() {
+    return QString::fromLatin1(kDefaultServerPassword) + u'-' +
+           QUuid::createUuid().toString(QUuid::Id128).toUpper();
+}
+
+bool GetServer(QString& server_name, QString& server_port) {
+    const IniFile ini = sysSetupIni();
+    server_name = ini.readString(keys::userSection, keys::serverName);
+    server_port = ini.readString(keys::userSection, keys::serverPort);
+    return true;
+}
+
+bool FindProcess(const QString& fileName) {
+    return vs::findProcess(fileName);
+}
+
+void Open_Server() {
+    const int softVer = sysSetupIni().readInteger(keys::userSection, keys::softVer, 0);
+    if (softVer != 1 && softVer != 2) return;
+    // A server that cannot be started is reported by the link attempt that follows.
+    const QString name = QString::fromLatin1(kServerProgramName);
+    if (FindProcess(name)) return;
+    QProcess::startDetached(QDir(workstationDir()).filePath(name), {}, workstationDir());
+    QThread::msleep(1500);
+}
+
+bool Load_Server(const QString& host, const QString& port) {
+    try {
+        Con1.close();
+        Server.reset();
+        Con1.params = {host, port, sGUID, serverPasswordSetting()};
+        Con1.open();
+        if (!Con1.connected()) return false;
+        Server = std::make_unique<TServerMethods1Client>(Con1.transport);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void LinkData() {
+    sGUID = makeClientGuid();
+    QString serverName, serverPort;
+    GetServer(serverName, serverPort);
+    if (serverName.isEmpty()) {
+        // First run: the dialog links when its test succeeds, or ends the program.
+        TF_Set_Data dialog;
+        ui::Modal::exec(dialog);
+        return;
+    }
+    while (!Load_Server(serverName, serverPort)) {
+        TF_Set_Data dialog;
+        dialog.Edit1->setText(serverName);
+        dialog.Edit2->setText(serverPort);
+        if (ui::Modal::exec(dialog) == QDialog::Accepted) {
+            serverName = dialog.Edit1->text().trimmed();
+            serverPort = dialog.Edit2->text().trimmed();
+        }
+    }
+}
+
+bool Test_Net() {
+    try {
+        if (!Server) throw RemoteError(QStringLiteral("尚未连接服务器"));
+        Server->EchoString(QString());
+        return true;
+    } catch (const std::exception&) {
+        try {
+            Con1.close();
+            Con1.open();
+            Server = std::make_unique<TServerMethods1Client>(Con1.transport);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+}
+
+} // namespace vs::client

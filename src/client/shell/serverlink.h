@@ -1,0 +1,42 @@
+#pragma once
+// The link to the member server: the connection Con1, the proxy Server, the client instance
+// identifier sGUID, and the routines that start, make and prove the link.
+
+#include "server/servermethods.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace vs::client {
+
+// The client-instance identifier: the fixed six-letter prefix, a hyphen and 32 hex digits.
+extern QString sGUID;
+// The proxy of the remote methods; none before the first link. Replaced when the link is rebuilt.
+extern std::unique_ptr<TServerMethods1Client> Server;
+
+// The connection to the member server (Con1): its parameters and, when open, its transport.
+struct ServerConnection {
+    LinkParams params;
+    std::shared_ptr<MethodTransport> transport;
+    bool connected() const { return bool(transport); }
+    void close() { transport.reset(); }
+    // Opens with the parameters last set: makes the transport and proves it with one echo request.
+    // Throws RemoteError when the server cannot be reached or refuses the password.
+    void open();
+};
+extern ServerConnection Con1;
+
+// How a transport is made (tests may count or wrap them).
+using TransportFactory = std::function<std::unique_ptr<MethodTransport>(const LinkParams&)>;
+void setTransportFactory(TransportFactory factory);
+
+QString makeClientGuid();
+bool GetServer(QString& server_name, QString& server_port);
+bool FindProcess(const QString& fileName);
+void Open_Server();
+void LinkData();
+bool Load_Server(const QString& host, const QString& port);
+bool Test_Net();
+
+} // namespace vs::client

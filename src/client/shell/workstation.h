@@ -1,0 +1,27 @@
+#pragma once
+// The workstation's own settings files beside the executable, and their keys.
+
+#include "common/inifile.h"
+
+#include <QString>
+
+namespace vs::client {
+
+// The folder of the executable (tests point it elsewhere).
+QString workstationDir();
+void setWorkstationDir(const QString& dir);
+
+IniFile sysSetupIni();  // SysSetup.ini: server link, SMS, payment, statistics phone
+IniFile sysSetupIni2(); // Sys_Setup.ini: card reader, receipt printer, display, editor defaults
+IniFile gridIni();      // Grid.ini: grid layouts
+
+namespace keys {
+// SysSetup.ini, section user: the link to the member server.
+inline const QString userSection = QStringLiteral("user");
+inline const QString serverName = QStringLiteral("server_name");
+inline const QString serverPort = QStringLiteral("server_port");
+inline const QString softVer = QStringLiteral("SoftVer");
+inline const QString serverPassword = QStringLiteral("server_password");
+} // namespace keys
+
+} // namespace vs::client

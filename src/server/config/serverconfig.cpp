@@ -1,0 +1,118 @@
+#include "server/config/serverconfig.h"
+
+#include "common/inifile.h"
+#include "common/linkdefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vs::server {
+
+namespace {
+
+constexpr const char* kSection = "server";
+
+QString resolve(const QString& path, const QString& base) {
+    if (path.isEmpty() || QDir::isAbsolutePath(path)) return path;
+    return QDir(base).filePath(path);
+}
+
+std::optional<db::Backend> backendNamed(const QString& name) {
+    if (name.compare(u"sqlite", Qt::CaseInsensitive) == 0) return db::Backend::SQLite;
+    if (name.compare(u"postgresql", Qt::CaseInsensitive) == 0 ||
+        name.compare(u"pg", Qt::CaseInsensitive) == 0)
+        return db::Backend::PostgreSQL;
+    return std::nullopt;
+}
+
+ConfigResult error(const QString& text) {
+    return {std::nullopt, text + u'\n' + serverUsage(), 2};
+}
+
+// Reads the INI file; values absent there keep the defaults.
+void readIni(ServerConfig& c, const QString& file, QString& backendName, QString& dbPath) {
+    const IniFile ini(file);
+    const QString section = QString::fromLatin1(kSection);
+    c.listenAddress = ini.readString(section, QStringLiteral("listen"), c.listenAddress);
+    c.port = ini.readInteger(section, QStringLiteral("port"), c.port);
+    c.password = ini.readString(section, QStringLiteral("server_password"), c.password);
+    backendName = ini.readString(section, QStringLiteral("backend"), backendName);
+    dbPath = ini.readString(section, QStringLiteral("database"), dbPath);
+    c.database.conninfo = ini.readString(section, QStringLiteral("pg_conninfo")).toStdString();
+    c.demo = ini.readBool(section, QStringLiteral("demo"), c.demo);
+    c.threads = ini.readInteger(section, QStringLiteral("threads"), c.threads);
+}
+
+} // namespace
+
+QString serverUsage() {
+    return QStringLiteral(
+        "Usage: VarnelSoft_Member_Server [options]\n"
+        "  --config FILE        settings file (default: VarnelSoft_Member_Server.ini beside the program)\n"
+        "  --listen ADDR:PORT   address and port to serve (port 0 picks a free port and prints it)\n"
+        "  --database PATH      SQLite database file (default: data/member.db beside the program)\n"
+        "  --password TEXT      link password, overriding server_password of the settings file\n"
+        "  --demo               fill a new database with a small demo shop\n"
+        "  --help               this text\n");
+}
+
+ConfigResult parseServerConfig(const QStringList& arguments, const QString& programDir) {
+    ServerConfig c;
+    c.password = QString::fromLatin1(kDefaultServerPassword);
+    c.configFile = QDir(programDir).filePath(QStringLiteral("VarnelSoft_Member_Server.ini"));
+    QString backendName = QStringLiteral("sqlite");
+    QString dbPath = QStringLiteral("data/member.db");
+
+    // The config file comes first so that the other options override it.
+    for (int i = 1; i < arguments.size(); ++i)
+        if (arguments[i] == u"--config") {
+            if (i + 1 >= arguments.size()) return error(QStringLiteral("--config needs a file"));
+            c.configFile = arguments[i + 1];
+        }
+    const QString iniBase = QFileInfo(c.configFile).absolutePath();
+    readIni(c, c.configFile, backendName, dbPath);
+    QString dbBase = iniBase;
+
+    std::optional<QString> password;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++i];
+        };
+        if (a == u"--help" || a == u"-h") return {std::nullopt, serverUsage(), 0};
+        if (a == u"--demo") {
+            c.demo = true;
+        } else if (a == u"--config") {
+            ++i;
+        } else if (a == u"--listen") {
+            const auto v = value();
+            const qsizetype colon = v ? v->lastIndexOf(u':') : -1;
+            bool ok = false;
+            const int port = colon >= 0 ? v->mid(colon + 1).toInt(&ok) : 0;
+            if (!ok || port < 0 || port > 65535) return error(QStringLiteral("--listen needs ADDR:PORT"));
+            c.listenAddress = v->left(colon);
+            c.port = port;
+        } else if (a == u"--database") {
+            const auto v = value();
+            if (!v) return error(QStringLiteral("--database needs a path"));
+            dbPath = *v;
+            dbBase = QDir::currentPath();
+        } else if (a == u"--password") {
+            password = value();
+            if (!password) return error(QStringLiteral("--password needs a text"));
+        } else {
+            return error(QStringLiteral("unknown option: %1").arg(a));
+        }
+    }
+    if (password) c.password = *password;
+    if (c.password.isEmpty()) return error(QStringLiteral("the link password must not be empty"));
+    const auto backend = backendNamed(backendName);
+    if (!backend) return error(QStringLiteral("unknown database backend: %1").arg(backendName));
+    c.database.backend = *backend;
+    c.database.path = resolve(dbPath, dbBase).toStdString();
+    c.database.maxConnections = c.threads;
+    return {c, {}, 0};
+}
+
+} // namespace vs::server

@@ -1,0 +1,35 @@
+#pragma once
+// Settings of the member server: its INI file beside the program, overridden by the command line.
+
+#include "server/storage/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vs::server {
+
+struct ServerConfig {
+    QString listenAddress = QStringLiteral("127.0.0.1");
+    int port = 8080;
+    QString password; // server_password; the fixed default when not set
+    db::DatabaseConfig database;
+    bool demo = false; // fill a new database with a small demo shop
+    int threads = 8;
+    qint64 maxBodyBytes = 32 * 1024 * 1024;
+    QString configFile;
+};
+
+// What the command line asked for: a configuration to run, or text to print and an exit code.
+struct ConfigResult {
+    std::optional<ServerConfig> config;
+    QString message;
+    int exitCode = 0;
+};
+
+// programDir: the folder of the executable (relative paths in the INI file start there).
+ConfigResult parseServerConfig(const QStringList& arguments, const QString& programDir);
+
+QString serverUsage();
+
+} // namespace vs::server

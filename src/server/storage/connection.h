@@ -1,0 +1,75 @@
+#pragma once
+// One connection to the shop's database, used by one request at a time.
+
+#include "common/currency.h"
+#include "common/dataset.h"
+#include "server/storage/backend.h"
+#include "server/storage/schema.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vs::db {
+
+// A failure of the database itself (syntax error, constraint, busy, I/O); what() is readable.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value bound to a '?' placeholder of a typed method's statement.
+using SqlParam = std::variant<std::nullptr_t, std::int64_t, double, QString, QByteArray, Currency, bool>;
+using SqlParams = std::vector<SqlParam>;
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual Backend backend() const = 0;
+
+    // Runs one statement written for this backend (already translated); returns rows changed.
+    virtual std::int64_t execute(const std::string& sql, const SqlParams& params = {}) = 0;
+    // Runs one query and returns its whole result with typed fields named as the query names them.
+    virtual DataSet query(const std::string& sql, const SqlParams& params = {}) = 0;
+    // The same for a query a client sent: password columns come back masked.
+    virtual DataSet clientQuery(const std::string& sql) = 0;
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const std::string& sql, const SqlParams& params = {});
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // Tables, columns and indexes as the database has them now (names lower-cased).
+    virtual schema::ExistingSchema existingSchema() = 0;
+};
+
+// Begins at construction; rolls back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(c) { c_.begin(); }
+    ~Transaction() {
+        if (!done_) try {
+                c_.rollback();
+            } catch (...) {
+                // A rollback that fails leaves nothing to undo; the original error is what matters.
+            }
+    }
+    void commit() {
+        c_.commit();
+        done_ = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+} // namespace vs::db

@@ -1,0 +1,340 @@
+#include "server/storage/sqliteconnection.h"
+
+#include "server/storage/secretcolumns.h"
+#include "server/text/shorthand.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace vs::db {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+QString columnText(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return QString::fromUtf8(p, sqlite3_column_bytes(st, c));
+}
+
+QVariant currencyCell(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue(Currency::fromYuan(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant::fromValue(Currency::fromDouble(sqlite3_column_double(st, c)));
+    default:
+        return QVariant::fromValue(Currency::parse(columnText(st, c)).value_or(Currency()));
+    }
+}
+
+// A cell of a column whose declared type says its field type.
+QVariant typedCell(sqlite3_stmt* st, int c, FieldType type) {
+    if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::DateTime:
+        return columnText(st, c);
+    case FieldType::Integer:
+        return int(sqlite3_column_int64(st, c));
+    case FieldType::LargeInt:
+        return qlonglong(sqlite3_column_int64(st, c));
+    case FieldType::Boolean:
+        // SQL Server bit semantics: anything but zero is true (a flag may be stored as -1).
+        return sqlite3_column_type(st, c) == SQLITE_TEXT ? DataSet::coerce(columnText(st, c), type)
+                                                         : QVariant(sqlite3_column_double(st, c) != 0);
+    case FieldType::Currency:
+        return currencyCell(st, c);
+    case FieldType::Float:
+        return sqlite3_column_double(st, c);
+    case FieldType::Blob:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    }
+    return {};
+}
+
+// A cell of an expression column, kept as SQLite gave it until the column's type is known.
+QVariant rawCell(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
+    case SQLITE_TEXT:
+        return columnText(st, c);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    default:
+        return {};
+    }
+}
+
+// What the values of an expression column say about its type.
+struct Inferred {
+    bool anyInteger = false, anyReal = false, anyText = false, anyBlob = false, beyondInt32 = false;
+    int maxLength = 0;
+    void see(const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::LongLong: {
+            anyInteger = true;
+            const qlonglong x = v.toLongLong();
+            beyondInt32 |= x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max();
+            break;
+        }
+        case QMetaType::Double:
+            anyReal = true;
+            break;
+        case QMetaType::QString:
+            anyText = true;
+            maxLength = std::max(maxLength, int(v.toString().size()));
+            break;
+        case QMetaType::QByteArray:
+            anyBlob = true;
+            break;
+        default:
+            break;
+        }
+    }
+    FieldDef def(const QString& name) const {
+        if (anyBlob) return {name, FieldType::Blob, 0};
+        if (anyText)
+            return {name, maxLength > 8000 ? FieldType::Memo : FieldType::String, std::max(maxLength, 1)};
+        if (anyReal) return {name, FieldType::Float, 0};
+        if (anyInteger) return {name, beyondInt32 ? FieldType::LargeInt : FieldType::Integer, 0};
+        return {name, FieldType::String, 1};
+    }
+};
+
+// shorthand(name): the upper-case pinyin initials of a name, for the short-code triggers.
+void shorthandFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray code = shorthandOf(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+}
+
+// sum() and total() with compensated (Neumaier) summation: money columns hold the nearest
+// doubles of exact amounts, and a plain floating sum of many of them can drift by a
+// ten-thousandth; compensated, the result stays the nearest double of the exact total.
+// Integers are summed exactly, as the built-in sum() does.
+struct SumState {
+    bool any = false;
+    bool real = false;
+    bool overflow = false;
+    sqlite3_int64 integer = 0;
+    double sum = 0, compensation = 0;
+    void add(double v) {
+        const double t = sum + v;
+        compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+};
+
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL) return;
+    s->any = true;
+    if (type == SQLITE_INTEGER && !s->real) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        if (!s->overflow && __builtin_add_overflow(s->integer, v, &s->integer)) s->overflow = true;
+        if (!s->overflow) return;
+    }
+    if (!s->real) {
+        s->real = true;
+        if (!s->overflow) s->add(double(s->integer));
+    }
+    s->add(sqlite3_value_double(argv[0]));
+}
+
+void sumFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any) return sqlite3_result_null(ctx);
+    if (s->overflow && !s->real) return sqlite3_result_error(ctx, "integer overflow", -1);
+    if (!s->real) return sqlite3_result_int64(ctx, s->integer);
+    sqlite3_result_double(ctx, s->sum + s->compensation);
+}
+
+void totalFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any) return sqlite3_result_double(ctx, 0.0);
+    sqlite3_result_double(ctx, s->real ? s->sum + s->compensation : double(s->integer));
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError("无法打开数据库 " + path + "：" + msg);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 10000);
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=NORMAL");
+    execute("PRAGMA foreign_keys=OFF");
+    sqlite3_create_function_v2(db_, "shorthand", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               shorthandFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep,
+                               sumFinal, nullptr);
+    sqlite3_create_function_v2(db_, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep,
+                               totalFinal, nullptr);
+}
+
+SqliteConnection::~SqliteConnection() {
+    sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::fail(const char* what) const {
+    throw DatabaseError(std::string(what) + sqlite3_errmsg(db_));
+}
+
+namespace {
+
+void bindAll(sqlite3_stmt* st, const SqlParams& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int n = int(i) + 1;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::nullptr_t>)
+                    sqlite3_bind_null(st, n);
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    sqlite3_bind_int64(st, n, v);
+                else if constexpr (std::is_same_v<T, double>)
+                    sqlite3_bind_double(st, n, v);
+                else if constexpr (std::is_same_v<T, bool>)
+                    sqlite3_bind_int(st, n, v ? -1 : 0);
+                else if constexpr (std::is_same_v<T, Currency>) {
+                    // Whole yuan stay integers; other amounts the nearest double, read back exactly.
+                    if (v.raw() % Currency::Scale == 0)
+                        sqlite3_bind_int64(st, n, v.raw() / Currency::Scale);
+                    else
+                        sqlite3_bind_double(st, n, v.toDouble());
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    const QByteArray u = v.toUtf8();
+                    sqlite3_bind_text(st, n, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                } else if constexpr (std::is_same_v<T, QByteArray>) {
+                    sqlite3_bind_blob(st, n, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                }
+            },
+            params[i]);
+    }
+}
+
+} // namespace
+
+std::int64_t SqliteConnection::execute(const std::string& sql, const SqlParams& params) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, &tail) != SQLITE_OK) fail("");
+    Statement st(raw);
+    if (!st) return 0; // only blanks or comments
+    bindAll(st.get(), params);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail("");
+    return sqlite3_changes64(db_);
+}
+
+DataSet SqliteConnection::query(const std::string& sql, const SqlParams& params) {
+    return run(sql, params, false);
+}
+
+DataSet SqliteConnection::clientQuery(const std::string& sql) {
+    return run(sql, {}, true);
+}
+
+DataSet SqliteConnection::run(const std::string& sql, const SqlParams& params, bool maskSecrets) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK) fail("");
+    Statement st(raw);
+    if (!st) throw DatabaseError("没有可执行的查询语句");
+    bindAll(st.get(), params);
+
+    const int n = sqlite3_column_count(st.get());
+    QList<FieldDef> fields;
+    std::vector<bool> known(size_t(n), false);
+    std::vector<bool> secret(size_t(n), false);
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
+        const char* decl = sqlite3_column_decltype(st.get(), c);
+        const char* table = sqlite3_column_table_name(st.get(), c);
+        const char* origin = sqlite3_column_origin_name(st.get(), c);
+        secret[size_t(c)] = maskSecrets && table && origin && isSecretColumn(table, origin);
+        if (decl) {
+            const auto info = schema::fieldTypeForDeclaredType(decl);
+            fields.push_back({name, info.type, info.size});
+            known[size_t(c)] = true;
+        } else {
+            fields.push_back({name, FieldType::String, 0});
+        }
+    }
+    DataSet ds(fields);
+    std::vector<Inferred> inferred(static_cast<size_t>(n));
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            if (known[size_t(c)]) {
+                QVariant v = typedCell(st.get(), c, fields[c].type);
+                row.push_back(secret[size_t(c)] ? maskSecret(v) : std::move(v));
+            } else {
+                row.push_back(rawCell(st.get(), c));
+                inferred[size_t(c)].see(row.back());
+            }
+        }
+        ds.appendRowValues(std::move(row));
+    }
+    if (rc != SQLITE_DONE) fail("");
+    for (int c = 0; c < n; ++c)
+        if (!known[size_t(c)]) ds.redefineField(c, inferred[size_t(c)].def(fields[c].name));
+    ds.first();
+    return ds;
+}
+
+void SqliteConnection::begin() {
+    // IMMEDIATE takes the write lock at once, so two counters changing the same member
+    // queue up instead of failing half-way.
+    execute("BEGIN IMMEDIATE");
+}
+void SqliteConnection::commit() {
+    execute("COMMIT");
+}
+void SqliteConnection::rollback() {
+    if (inTransaction()) execute("ROLLBACK");
+}
+bool SqliteConnection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+schema::ExistingSchema SqliteConnection::existingSchema() {
+    schema::ExistingSchema s;
+    DataSet tables = query("select name from sqlite_master where type='table' and name not like 'sqlite_%'");
+    for (tables.first(); !tables.eof(); tables.next()) {
+        const QString table = tables.field(0).asString();
+        auto& cols = s.columnsByTable[table.toLower().toStdString()];
+        DataSet info = query("select name from pragma_table_info(?)", {table});
+        for (info.first(); !info.eof(); info.next())
+            cols.insert(info.field(0).asString().toLower().toStdString());
+    }
+    DataSet indexes = query("select name from sqlite_master where type='index' and name is not null");
+    for (indexes.first(); !indexes.eof(); indexes.next())
+        s.indexes.insert(indexes.field(0).asString().toLower().toStdString());
+    return s;
+}
+
+} // namespace vs::db

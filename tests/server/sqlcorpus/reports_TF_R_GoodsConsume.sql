@@ -1,0 +1,16 @@
+-- sales summary with text, sort and branch
+-- expect: query
+ select StockChange.G_id,G_name,sum(Member_Price*Amount_OUT-Member_Price*Amount_IN) as zje,sum(Amount_OUT-Amount_IN) as sl,StockChange.c_name,sum(Profit*(Amount_OUT-Amount_IN)) as zcb,sum((Member_Price*Amount_OUT-Member_Price*Amount_IN)-(Profit*(Amount_OUT-Amount_IN))) as lr from StockChange,Goods where (State=2 or State=3) and StockChange.G_id=Goods.G_id and left(Date_Time,10)>='2026-11-01' and left(Date_Time,10)<='2026-12-01' and (StockChange.G_id like '%O''Reilly%' or G_name like '%O''Reilly%' or G_Shorthand like '%O''Reilly%') and G_Sort='图书' and StockChange.c_name='城东分店' group by StockChange.G_id,G_name,StockChange.c_name
+GO
+-- sales summary, dates only
+-- expect: query
+ select StockChange.G_id,G_name,sum(Member_Price*Amount_OUT-Member_Price*Amount_IN) as zje,sum(Amount_OUT-Amount_IN) as sl,StockChange.c_name,sum(Profit*(Amount_OUT-Amount_IN)) as zcb,sum((Member_Price*Amount_OUT-Member_Price*Amount_IN)-(Profit*(Amount_OUT-Amount_IN))) as lr from StockChange,Goods where (State=2 or State=3) and StockChange.G_id=Goods.G_id and left(Date_Time,10)>='2026-11-01' and left(Date_Time,10)<='2026-12-01' group by StockChange.G_id,G_name,StockChange.c_name
+GO
+-- sales detail with text, sort and branch
+-- expect: query
+select id,StockChange.G_id,G_Name,Price,Amount_OUT as sl,Rebate,Date_Time,StockChange.C_Name,Consume_id,Price*Rebate as zhj,Member_Price*Amount_OUT as zje,Member_Price,Profit*Amount_OUT as zcb,Member_Price*Amount_OUT-Profit*Amount_OUT as lr from StockChange,Goods where StockChange.G_id=Goods.G_id and State=2 and left(Date_Time,10)>='2026-11-01' and left(Date_Time,10)<='2026-12-01' and (StockChange.G_id like '%可乐%' or G_name like '%可乐%' or G_Shorthand like '%可乐%') and G_Sort='饮料' and StockChange.c_name='城东分店' union all select id,StockChange.G_id,G_Name,Price,-Amount_IN as sl,Rebate,Date_Time,StockChange.C_Name,Consume_id,Price*Rebate as zhj,-Member_Price*Amount_IN as zje,Member_Price,-Profit*Amount_IN as zcb,-(Member_Price*Amount_IN-Profit*Amount_IN) as lr from StockChange,Goods where StockChange.G_id=Goods.G_id and State=3 and left(Date_Time,10)>='2026-11-01' and left(Date_Time,10)<='2026-12-01' and (StockChange.G_id like '%可乐%' or G_name like '%可乐%' or G_Shorthand like '%可乐%') and G_Sort='饮料' and StockChange.c_name='城东分店'
+GO
+-- sales detail, dates only (goods text always present)
+-- expect: query
+select id,StockChange.G_id,G_Name,Price,Amount_OUT as sl,Rebate,Date_Time,StockChange.C_Name,Consume_id,Price*Rebate as zhj,Member_Price*Amount_OUT as zje,Member_Price,Profit*Amount_OUT as zcb,Member_Price*Amount_OUT-Profit*Amount_OUT as lr from StockChange,Goods where StockChange.G_id=Goods.G_id and State=2 and left(Date_Time,10)>='2026-11-01' and left(Date_Time,10)<='2026-12-01' and (StockChange.G_id like '%%' or G_name like '%%' or G_Shorthand like '%%') union all select id,StockChange.G_id,G_Name,Price,-Amount_IN as sl,Rebate,Date_Time,StockChange.C_Name,Consume_id,Price*Rebate as zhj,-Member_Price*Amount_IN as zje,Member_Price,-Profit*Amount_IN as zcb,-(Member_Price*Amount_IN-Profit*Amount_IN) as lr from StockChange,Goods where StockChange.G_id=Goods.G_id and State=3 and left(Date_Time,10)>='2026-11-01' and left(Date_Time,10)<='2026-12-01' and (StockChange.G_id like '%%' or G_name like '%%' or G_Shorthand like '%%')
+GO
