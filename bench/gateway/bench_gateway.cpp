@@ -123,6 +123,13 @@ void BM_Lookup_Gateway(benchmark::State& state) {
     }
 }
 
+// The transport floor: an empty echo over the same keep-alive link.
+void BM_Echo_Gateway(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.proxy->EchoString(QString()));
+}
+
 const std::string k100k = std::string("select ") + kColumns + " from Member where M_id<='0100000'";
 
 void BM_Rows100k_RawSqlite(benchmark::State& state) {
@@ -156,6 +163,7 @@ void BM_Rows100k_Gateway(benchmark::State& state) {
 
 BENCHMARK(BM_Lookup_RawSqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup_Gateway)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Echo_Gateway)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rows100k_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_Gateway)->Unit(benchmark::kMillisecond);

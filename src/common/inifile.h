@@ -16,8 +16,9 @@ namespace vs {
 // first written in. Every write is saved at once (atomically), leaving all other lines, comments,
 // blank lines and their order as they were; a missing file is created by the first write (its
 // folder must exist). Every call first re-reads the file when another program changed it.
-// Values are the text after '=' without the blanks next to '='; nothing is quoted or escaped,
-// so a value may hold '=' and ';' but not a line break. Lines starting with ';' or '#' are
+// A key is the text before the first '=' without surrounding blanks; its value is the rest of
+// the line after the blanks that follow '=' (blanks at the line's end are kept). Nothing is
+// quoted or escaped, so a value may hold '=' and ';' but not a line break. Lines starting with ';' or '#' are
 // comments. When a section or key appears twice, the first one counts.
 // Throws std::runtime_error when the file cannot be read, is not UTF-8, or cannot be saved,
 // and std::invalid_argument for a section, key or value that cannot be written as INI text.

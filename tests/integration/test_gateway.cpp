@@ -98,6 +98,9 @@ TEST_F(Gateway, ASqlErrorIsShownAndLeavesTheDatasetAsItWas) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, QStringLiteral("服务器返回提示！") + Result_Str);
 
+    EXPECT_FALSE(Exec_SQL(QStringLiteral("update Member set M_Bz='unterminated where M_id='1'")));
+    EXPECT_NE(iRet, 0);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("服务器返回提示！")));
     EXPECT_FALSE(Exec_SQL(QStringLiteral("update NoSuchTable set x=1")));
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("服务器返回提示！")));
     // A failed statement changes nothing: all statements of one text run together.

@@ -94,14 +94,19 @@ TEST(ServerHttp, BadInputGetsItsAnswerAndTheServerKeepsServing) {
 }
 
 TEST(ServerHttp, LargeAnswersAreCompressedWhenTheClientAcceptsGzip) {
-    ServerProcess server;
-    const std::string sql = "select M_id,M_Name from Member";
+    ServerProcess server({QStringLiteral("--demo")});
+    const std::string sql = "select a.* from Member a, Member b";
     const std::string body = R"({"_parameters":["",")" + sql + R"(",null]})";
     auto plain = post(server, "GetSearchData", body);
     auto zipped = post(server, "GetSearchData", body, "Varnel", {{"Accept-Encoding", "gzip"}});
     ASSERT_TRUE(plain && zipped);
     EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
     EXPECT_EQ(zipped->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_LT(zipped->body.size(), plain->body.size());
+    // A small answer is not worth compressing.
+    auto small =
+        post(server, "EchoString", R"({"_parameters":["x"]})", "Varnel", {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(small->get_header_value("Content-Encoding"), "");
 }
 
 TEST(ServerHttp, StopsCleanlyOnSigtermAndLogsOneLinePerRequest) {

@@ -2,6 +2,7 @@
 
 #include "server/sql/dialect.h"
 #include "server/storage/schema.h"
+#include "sqlcorpus.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,52 +17,13 @@
 
 namespace fs = std::filesystem;
 using vs::Backend;
+using vs::test::CorpusStatement;
+using vs::test::corpusFiles;
+using vs::test::readCorpusFile;
 
 namespace {
 
 const fs::path kCorpus = fs::path(VS_TEST_DATA_DIR) / "sqlcorpus";
-
-struct CorpusStatement {
-    std::string about; // the comment lines above it
-    bool query = false;
-    std::string text;
-};
-
-// "-- comment" lines, then the statement's lines, then a line holding only GO.
-std::vector<CorpusStatement> readCorpusFile(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    std::vector<CorpusStatement> out;
-    CorpusStatement current;
-    bool inText = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "GO") {
-            out.push_back(std::move(current));
-            current = {};
-            inText = false;
-        } else if (!inText && line.rfind("--", 0) == 0) {
-            if (line.find("expect: query") != std::string::npos) current.query = true;
-            current.about += (current.about.empty() ? "" : " / ") + line.substr(2);
-        } else {
-            // Line breaks inside a statement belong to its literals; the client sends CR LF.
-            current.text += (inText ? "\r\n" : "") + line;
-            inText = true;
-        }
-    }
-    if (inText) throw std::runtime_error(file.string() + ": last statement has no GO");
-    return out;
-}
-
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> names;
-    if (fs::is_directory(kCorpus))
-        for (const auto& e : fs::directory_iterator(kCorpus))
-            if (e.path().extension() == ".sql") names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -153,11 +115,11 @@ std::string fileTestName(const testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, testing::ValuesIn(corpusFiles()), fileTestName);
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, testing::ValuesIn(corpusFiles(kCorpus)), fileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFile);
 
 TEST(Corpus, IsThere) {
-    EXPECT_FALSE(corpusFiles().empty()) << kCorpus;
+    EXPECT_FALSE(corpusFiles(kCorpus).empty()) << kCorpus;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "serverprocess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -18,7 +20,9 @@ ServerProcess::~ServerProcess() {
 
 void ServerProcess::start(int port) {
     process_ = std::make_unique<QProcess>();
+    // The server logs every request: into a file, so that a busy test never fills a pipe.
     process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->setStandardOutputFile(logPath(), QIODevice::Append);
     QStringList args{QStringLiteral("--config"),   QDir(dir_.path()).filePath(QStringLiteral("none.ini")),
                      QStringLiteral("--listen"),   QStringLiteral("127.0.0.1:%1").arg(port),
                      QStringLiteral("--database"), dbPath_,
@@ -27,18 +31,22 @@ void ServerProcess::start(int port) {
     process_->start(QStringLiteral(VS_SERVER_EXE), args);
     if (!process_->waitForStarted(10000)) throw std::runtime_error("member server did not start");
     static const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
-    while (true) {
-        if (!process_->waitForReadyRead(30000) && process_->state() == QProcess::NotRunning)
-            throw std::runtime_error("member server ended: " + output_.toStdString());
-        output_ += QString::fromUtf8(process_->readAll());
-        const auto m = listening.match(output_);
+    QElapsedTimer waited;
+    waited.start();
+    const qsizetype from = output().size();
+    while (waited.elapsed() < 30000) {
+        const auto m = listening.match(output(), from);
         if (m.hasMatch()) {
             port_ = m.captured(1).toInt();
             return;
         }
-        if (process_->state() == QProcess::NotRunning)
-            throw std::runtime_error("member server ended: " + output_.toStdString());
+        if (process_->waitForFinished(20)) break;
     }
+    throw std::runtime_error("member server did not come up: " + output().toStdString());
+}
+
+QString ServerProcess::logPath() const {
+    return QDir(dir_.path()).filePath(QStringLiteral("server.log"));
 }
 
 int ServerProcess::stop() {
@@ -47,7 +55,6 @@ int ServerProcess::stop() {
         process_->kill();
         process_->waitForFinished();
     }
-    output_ += QString::fromUtf8(process_->readAll());
     return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 
@@ -56,9 +63,9 @@ void ServerProcess::restart() {
     start(port_);
 }
 
-QString ServerProcess::output() {
-    if (process_) output_ += QString::fromUtf8(process_->readAll());
-    return output_;
+QString ServerProcess::output() const {
+    QFile log(logPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 } // namespace vs::test

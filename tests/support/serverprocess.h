@@ -25,16 +25,16 @@ public:
     // Starts it again on the same port and database.
     void restart();
     // Everything the server printed so far.
-    QString output();
+    QString output() const;
 
 private:
     void start(int port);
+    QString logPath() const;
     QTemporaryDir dir_;
     QString dbPath_;
     QString password_ = QStringLiteral("Varnel");
     QStringList extraArgs_;
     std::unique_ptr<QProcess> process_;
-    QString output_;
     int port_ = 0;
 };
 

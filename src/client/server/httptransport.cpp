@@ -33,6 +33,7 @@ public:
         if (p.host.trimmed().isEmpty()) throw RemoteError(QStringLiteral("服务器地址不能为空！"));
         client_ = std::make_unique<httplib::Client>(p.host.trimmed().toStdString(), port);
         client_->set_keep_alive(true);
+        client_->set_tcp_nodelay(true); // small requests must not wait for delayed acknowledgements
         client_->set_connection_timeout(5, 0);
         client_->set_read_timeout(300, 0); // long reports may take a while
         client_->set_write_timeout(60, 0);

@@ -7,12 +7,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLockFile>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(vs::kClientProgramName));
     QApplication::setApplicationDisplayName(QString::fromUtf8(vs::client::kMainCaption));
+    // Standard buttons and dialogs of Qt in Chinese (确定, 是, 否 ...).
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
 
     // One copy per user session: a second start finds the lock held and ends.
     QLockFile instanceLock(QDir(QDir::tempPath()).filePath(QStringLiteral("VARNELSoft_Member_Client.lock")));

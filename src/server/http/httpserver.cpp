@@ -14,8 +14,16 @@ namespace vs::server {
 
 namespace {
 
-// Exactly this type: the HTTP library compresses only the content types it knows by name.
-constexpr const char* kJson = "application/json";
+// The HTTP library compresses an answer (when the client accepts gzip) only when its type is
+// exactly "application/json". Small answers are not worth it: they go with the charset
+// parameter, which the library leaves alone.
+constexpr const char* kJsonCompressible = "application/json";
+constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr qsizetype kCompressFrom = 16 * 1024;
+
+const char* contentTypeFor(const QByteArray& body) {
+    return body.size() >= kCompressFrom ? kJsonCompressible : kJson;
+}
 
 bool sameSecret(const std::string& a, const std::string& b) {
     // Compare in time that does not depend on where the texts differ.
@@ -73,6 +81,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, HttpOptions options)
     s.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     s.set_payload_max_length(size_t(impl_->options.maxBodyBytes));
     s.set_keep_alive_max_count(1000);
+    s.set_tcp_nodelay(true);
     s.set_keep_alive_timeout(5); // also how long a stop waits for idle connections
     s.set_read_timeout(60, 0);
 
@@ -92,7 +101,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, HttpOptions options)
                                                QByteArray::fromStdString(req.body));
             }
             res.status = reply.status;
-            res.set_content(reply.body.constData(), size_t(reply.body.size()), kJson);
+            res.set_content(reply.body.constData(), size_t(reply.body.size()), contentTypeFor(reply.body));
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             logRequest(req.remote_addr, method, ms, reply.status, reply.resultCode);

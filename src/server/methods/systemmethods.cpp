@@ -6,6 +6,7 @@
 #include "server/core/sessions.h"
 #include "server/core/worklog.h"
 #include "server/security/passwordhash.h"
+#include "server/sql/dialect.h"
 #include "server/storage/database.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ template <typename Work> WireValue withResultText(Args& args, size_t resultStrIn
         args.set(resultStrIndex, QString());
         return std::int32_t(kOk);
     } catch (const db::DatabaseError& e) {
+        args.set(resultStrIndex, QString::fromUtf8(e.what()));
+        return std::int32_t(kFailed);
+    } catch (const sql::DialectError& e) {
         args.set(resultStrIndex, QString::fromUtf8(e.what()));
         return std::int32_t(kFailed);
     }

@@ -1,13 +1,17 @@
 #include "server/storage/secretcolumns.h"
 
 #include <QString>
+#include <algorithm>
+#include <cctype>
 
 namespace vs::db {
 
 namespace {
 bool same(std::string_view a, std::string_view b) {
-    return QString::fromUtf8(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 } // namespace
 

@@ -275,7 +275,10 @@ DataSet SqliteConnection::run(const std::string& sql, const SqlParams& params, b
         const char* origin = sqlite3_column_origin_name(st.get(), c);
         secret[size_t(c)] = maskSecrets && table && origin && isSecretColumn(table, origin);
         if (decl) {
-            const auto info = schema::fieldTypeForDeclaredType(decl);
+            auto found = declaredTypes_.find(decl);
+            if (found == declaredTypes_.end())
+                found = declaredTypes_.emplace(decl, schema::fieldTypeForDeclaredType(decl)).first;
+            const auto& info = found->second;
             fields.push_back({name, info.type, info.size});
             known[size_t(c)] = true;
         } else {

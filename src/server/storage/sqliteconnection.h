@@ -3,6 +3,8 @@
 
 #include "server/storage/connection.h"
 
+#include <unordered_map>
+
 struct sqlite3;
 
 namespace vs::db {
@@ -29,6 +31,7 @@ private:
     [[noreturn]] void fail(const char* what) const;
     DataSet run(const std::string& sql, const SqlParams& params, bool maskSecrets);
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, schema::FieldTypeInfo> declaredTypes_; // decltype text -> field type
 };
 
 } // namespace vs::db
