@@ -11,6 +11,10 @@ namespace vs::client {
 
 TForm1* Form1 = nullptr;
 
+void setStatusHint(const QString& text) {
+    if (Form1) Form1->statusPane(2)->setText(text);
+}
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));

@@ -20,6 +20,9 @@ private:
 
 extern TForm1* Form1;
 
+// The key-hint pane of the status bar (no effect before the main window exists).
+void setStatusHint(const QString& text);
+
 // Application title and window caption.
 inline constexpr const char* kMainCaption = "澄嵘会员管理系统 v6.8";
 

@@ -1,0 +1,31 @@
+#pragma once
+// The signed-in operator and his rights: five texts of '0'/'1', one character per right.
+
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+
+namespace vs::client {
+
+extern QString Czy;             // name of the signed-in operator
+extern QString CzyID;           // his Users.id ("01" for admin)
+extern QString Chain_ID;        // code of his branch
+extern QString Chain_Name;      // name of his branch
+extern QDateTime BeginDateTime; // start of the shift (last sign-in)
+// Rights texts; index 1 M_Consume, 2 Member, 3 Report, 4 Goods, 5 Sys_Setup (0 and 6 unused).
+extern QString Qx[7];
+
+enum class RightArea { M_Consume = 1, Member = 2, Report = 3, Goods = 4, Sys_Setup = 5 };
+
+// The right at position (counting from 1) of an area: '0' refuses; anything else grants,
+// including a text too short to have that position.
+bool hasRight(RightArea area, int position);
+
+// For guarded actions: true when granted; otherwise shows the no-right notice and returns false.
+bool checkRight(RightArea area, int position, QWidget* parent = nullptr);
+
+// TF_Popedom: "您没有权限操作该功能！".
+void showPopedom(QWidget* parent = nullptr);
+
+} // namespace vs::client
