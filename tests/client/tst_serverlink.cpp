@@ -1,6 +1,6 @@
 // The server-settings dialog and the start-up link, with a real member server.
 
-#include "serverprocess.h"
+#include "clientlink.h"
 #include "shell/messagebox.h"
 #include "shell/serverlink.h"
 #include "shell/setdatadialog.h"
@@ -30,12 +30,7 @@ private:
     QTemporaryDir station;
     vs::test::ServerProcess server;
 
-    QStringList texts() {
-        QStringList out;
-        for (const auto& r : MessageBox::takeRecords())
-            out << r.text;
-        return out;
-    }
+    QStringList texts() { return vs::test::shownTexts(); }
 
 private Q_SLOTS:
     void init() {

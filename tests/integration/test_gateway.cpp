@@ -1,7 +1,7 @@
 // The client's link and data gateway against a real member server.
 
 #include "common/sqlquote.h"
-#include "serverprocess.h"
+#include "clientlink.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/serverlink.h"
@@ -26,24 +26,14 @@ const QString kSqlMember = QStringLiteral(
 class Gateway : public ::testing::Test {
 protected:
     void SetUp() override {
-        setWorkstationDir(station_.path());
-        IniFile ini = sysSetupIni();
-        ini.writeString(keys::userSection, keys::serverName, QStringLiteral("127.0.0.1"));
-        ini.writeString(keys::userSection, keys::serverPort, server_.portText());
-        MessageBox::setTestMode(true);
-        LinkData();
+        vs::test::linkClientTo(server_, station_.path());
         ASSERT_TRUE(Server);
     }
     void TearDown() override {
         Server.reset();
         Con1.close();
     }
-    QStringList messages() {
-        QStringList out;
-        for (const auto& r : MessageBox::takeRecords())
-            out << r.text;
-        return out;
-    }
+    QStringList messages() { return vs::test::shownTexts(); }
 
     QTemporaryDir station_;
     ServerProcess server_;

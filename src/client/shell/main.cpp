@@ -1,5 +1,6 @@
 // VarnelSoft_Member_Client: the counter client.
 
+#include "application.h"
 #include "common/linkdefaults.h"
 #include "datamodule.h"
 #include "mainwindow.h"
@@ -12,9 +13,8 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vs::client::Application app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(vs::kClientProgramName));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(vs::client::kMainCaption));
     // Standard buttons and dialogs of Qt in Chinese (确定, 是, 否 ...).
     QTranslator qtTranslations;
     if (qtTranslations.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
     vs::client::TDM dataModule;
     vs::client::DM = &dataModule;
     vs::client::TForm1 mainWindow;
-    mainWindow.show();
+    mainWindow.showMaximized();
     return app.exec();
 }

@@ -1,29 +1,68 @@
 #pragma once
-// TForm1: the main window. Its creation runs the start-up sequence (splash, link, parameters).
+// TForm1: the main window. Its creation drives the whole start-up (splash, link, parameters,
+// sign-in); it hosts the checkout view and the four panels, the menu, the top and left buttons,
+// the function keys of the checkout, the status bar, the daily list and holiday greetings.
+
+#include "appinfo.h"
 
 #include <QMainWindow>
 
 class QLabel;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
 
 namespace vs::client {
+
+class PanelView;
+class TF_Consume;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
-    // Status bar panes: link, operator, card reader.
+    ~TForm1() override;
+
+    // Views: 0 checkout, 1 members, 2 goods, 3 reports, 4 settings.
+    TF_Consume* F_Consume1;
+    PanelView* Fmember1;
+    PanelView* Fspgl1;
+    PanelView* F_Report1;
+    PanelView* Fxtsz1;
+    int zt() const { return zt_; } // 0 while the checkout view is in front
+
+    QToolButton* AdvShapeButton(int number) const; // top and left buttons by their number
     QLabel* statusPane(int index) const { return panes_[index]; }
+    QTimer* Timer1;     // daily reminder list, once
+    QTimer* Timer_jrtx; // holiday greeting, once
+
+    void showView(int view);
+    void openDailyReminders();
+    void openHelp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* panes_[3];
+    void buildHeader();
+    void buildNavigation();
+    void buildMenu();
+    void buildStatusBar();
+    bool handleFunctionKey(int key);
+    void onlinePaymentSettings();
+
+    QStackedWidget* views_;
+    QLabel* panes_[6];
+    int zt_ = 0;
+    bool shownOnce_ = false;
 };
 
 extern TForm1* Form1;
 
-// The key-hint pane of the status bar (no effect before the main window exists).
-void setStatusHint(const QString& text);
-
-// Application title and window caption.
-inline constexpr const char* kMainCaption = "澄嵘会员管理系统 v6.8";
+// Status bar texts (no effect before the main window exists).
+void setStatusHint(const QString& text);   // key hints
+void setOperatorPane(const QString& text); // "当前操作员：" + name
 
 } // namespace vs::client

@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "appinfo.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QQueue>
@@ -44,8 +46,8 @@ bool MessageBox::question(QWidget* parent, const QString& text) {
 }
 
 void MessageBox::appMessage(const QString& text) {
-    show(QApplication::activeWindow(), QApplication::applicationDisplayName(), text, QMessageBox::NoIcon,
-         QMessageBox::Ok);
+    show(QApplication::activeWindow(), QString::fromUtf8(client::kApplicationTitle), text,
+         QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
 void MessageBox::setTestMode(bool on) {

@@ -1,0 +1,59 @@
+#include "shell/datagrid/gridcommands.h"
+
+#include "shell/datagrid/columnchooser.h"
+#include "shell/datagrid/datagrid.h"
+#include "shell/datagrid/gridexcel.h"
+#include "shell/datagrid/gridprint.h"
+#include "shell/filedialog.h"
+#include "shell/messagebox.h"
+#include "shell/rights.h"
+
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace vs::client {
+
+namespace {
+
+bool hasCurrentRow(const DataGrid* grid) {
+    return grid->dataSet() && grid->dataSet()->recNo() >= 0;
+}
+
+} // namespace
+
+void SeTtitle(DataGrid* grid) {
+    if (!checkRight(RightArea::Sys_Setup, 10, grid)) return;
+    TF_SetTitle dialog(grid, grid);
+    if (ui::Modal::exec(dialog) == QDialog::Accepted) dialog.applyTo(grid);
+}
+
+void SaveExcel(DataGrid* grid) {
+    if (!hasCurrentRow(grid)) return;
+    const QString chosen =
+        ui::askSaveFileName(grid, QStringLiteral("导出到Excel"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (chosen.isEmpty()) return;
+    try {
+        writeXlsx(gridSheet(*grid), xlsxFileName(chosen));
+    } catch (const std::exception& e) {
+        ui::MessageBox::appMessage(QString::fromUtf8(e.what()));
+        return;
+    }
+    ui::MessageBox::notice(grid, QStringLiteral("导出完成！"));
+}
+
+void PrintGrid(DataGrid* grid, const QString& Title) {
+    if (!hasCurrentRow(grid)) return;
+    const GridSheet sheet = gridSheet(*grid);
+    const QDateTime printedAt = QDateTime::currentDateTime();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    QPrintPreviewDialog preview(&printer, grid);
+    preview.setWindowTitle(QStringLiteral("打印预览"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter* target) { printGridPages(sheet, Title, *target, printedAt); });
+    ui::Modal::exec(preview);
+}
+
+} // namespace vs::client

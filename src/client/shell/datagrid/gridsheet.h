@@ -1,0 +1,35 @@
+#pragma once
+// What a grid shows, taken out of the widget for the spreadsheet export and the printout:
+// the visible columns in display order, every row in the grid's order, the footer line.
+
+#include "common/dataset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace vs::client {
+
+class DataGrid;
+
+struct SheetColumn {
+    QString title;
+    int width = 80; // pixels on the screen
+    Qt::Alignment align;
+    FieldType type = FieldType::String;
+    QString format; // "0.00" style, empty: as it is
+    QString footer; // the footer cell, empty for none
+};
+
+struct GridSheet {
+    QList<SheetColumn> columns;
+    QList<QList<QVariant>> rows; // row × column, the dataset's values
+    bool hasFooter = false;
+
+    // A cell as the grid shows it.
+    QString text(int row, int column) const;
+};
+
+GridSheet gridSheet(const DataGrid& grid);
+
+} // namespace vs::client

@@ -1,0 +1,37 @@
+#pragma once
+// TF_Everyday "每日提醒": today's birthdays (solar and lunar) and reminders, opened at start-up
+// when the shop wants it and from the top button.
+
+#include "common/dataset.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QCheckBox;
+
+namespace vs::client {
+
+class DataGrid;
+
+// "column>='from' and column<='to'" for "mm-dd" texts; a window that runs past the end of the
+// year (from after to) takes both ends: "(column>='12-30' or column<='01-04')".
+QString monthDayWindow(const QString& column, const QString& from, const QString& to);
+
+// The six-part union of the list for a day; birthdayDays 0 leaves the birthdays out.
+QString everydayQuery(const QDate& today, int birthdayDays);
+
+class TF_Everyday : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Everyday(QWidget* parent = nullptr);
+    DataGrid* grid() const { return grid_; }
+    QCheckBox* CheckBox1; // 系统运行时显示每日提醒
+    DataSet& data() { return data_; }
+
+private:
+    void everydayToggled(bool on);
+    DataSet data_;
+    DataGrid* grid_;
+};
+
+} // namespace vs::client
