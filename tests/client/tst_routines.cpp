@@ -1,9 +1,9 @@
 // The shared routines that fill widgets or ask the member server: list fillers, member numbers
 // and lookups, the quick date menu, the IC-card read and the payment confirmation TFhint.
 
+#include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"
-#include "clientlink.h"
 #include "shell/gateway.h"
 #include "shell/hintdialog.h"
 #include "shell/messagebox.h"

@@ -1,8 +1,8 @@
 // Sign-in, system parameters and the main window against a real member server (demo shop).
 
 #include "checkout/consumeview.h"
-#include "common/sqlquote.h"
 #include "clientlink.h"
+#include "common/sqlquote.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datamodule.h"
 #include "shell/everyday.h"
@@ -194,6 +194,18 @@ private Q_SLOTS:
         QTest::keyClick(&w, Qt::Key_F4);
         QVERIFY(w.F_Consume1->Edit1->text().isEmpty());
         QVERIFY(texts().isEmpty());
+
+        // The top button opens the daily reminder list.
+        bool listOpened = false;
+        Modal::setNextHandler([&](QDialog& d) {
+            listOpened = d.windowTitle() == QStringLiteral("每日提醒");
+            return int(QDialog::Rejected);
+        });
+        w.AdvShapeButton(1)->click();
+        QVERIFY(listOpened);
+        w.AdvShapeButton(4)->click();
+        QCOMPARE(w.zt(), 0);
+        w.AdvShapeButton(6)->click();
 
         // Menu items press the panels' buttons, whose rights apply.
         Qx[int(RightArea::Goods)] = QStringLiteral("00000000");

@@ -1,7 +1,7 @@
 // The client's link and data gateway against a real member server.
 
-#include "common/sqlquote.h"
 #include "clientlink.h"
+#include "common/sqlquote.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/serverlink.h"

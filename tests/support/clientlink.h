@@ -23,7 +23,8 @@ inline void linkClientTo(const ServerProcess& server, const QString& stationDir)
 // The texts of the message boxes shown since the last call.
 inline QStringList shownTexts() {
     QStringList out;
-    for (const auto& r : ui::MessageBox::takeRecords()) out << r.text;
+    for (const auto& r : ui::MessageBox::takeRecords())
+        out << r.text;
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QScreen>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     vs::client::TDM dataModule;
     vs::client::DM = &dataModule;
     vs::client::TForm1 mainWindow;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry()); // also without a window manager
     mainWindow.showMaximized();
     return app.exec();
 }

@@ -182,6 +182,7 @@ void TForm1::buildHeader() {
                 {16, art::Icon::Exit, "退出", "快捷键是Esc\n退出本系统。"}};
     for (const Top& t : tops) {
         QToolButton* b = navButton(header, t.number, t.icon, QString::fromUtf8(t.text), 28);
+        buttons_.insert(t.number, b);
         if (*t.tip) b->setToolTip(QString::fromUtf8(t.tip));
         row->addWidget(b);
     }
@@ -225,6 +226,7 @@ void TForm1::buildNavigation() {
     int view = 0;
     for (const Left& l : lefts) {
         QToolButton* b = navButton(nav, l.number, l.icon, QString::fromUtf8(l.text), 36);
+        buttons_.insert(l.number, b);
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -284,8 +286,7 @@ void TForm1::buildMenu() {
 }
 
 QToolButton* TForm1::AdvShapeButton(int number) const {
-    return findChild<QToolButton*>(QStringLiteral("AdvShapeButton%1").arg(number),
-                                   Qt::FindChildrenRecursively);
+    return buttons_.value(number);
 }
 
 void TForm1::showView(int view) {
@@ -297,6 +298,9 @@ void TForm1::showView(int view) {
         F_Consume1->refreshPrompt();
         F_Consume1->Edit1->setFocus();
     } else {
+        panes_[3]->setText(sysSetupIni2().readBool(QStringLiteral("IC"), QStringLiteral("ICzt"), false)
+                               ? QStringLiteral("按F12读IC卡")
+                               : QString());
         panes_[4]->clear();
     }
 }

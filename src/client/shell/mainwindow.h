@@ -5,6 +5,7 @@
 
 #include "appinfo.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 class QLabel;
@@ -53,6 +54,7 @@ private:
     bool handleFunctionKey(int key);
     void onlinePaymentSettings();
 
+    QHash<int, QToolButton*> buttons_; // top and left buttons by number (panels have their own)
     QStackedWidget* views_;
     QLabel* panes_[6];
     int zt_ = 0;
