@@ -22,6 +22,7 @@ std::vector<MethodInfo> buildCatalogue() {
     methods.push_back(MethodInfo{MethodId::mname, #mname, WireKind::res,                                     \
                                  std::vector<ParamInfo>{VS_FOR_EACH(VS_PARAM_INFO, __VA_ARGS__)}});
 #include "common/method_catalogue.def"
+#include "common/method_extensions.def"
 #undef VS_METHOD
     return methods;
 }

@@ -11,6 +11,7 @@ namespace vs {
 enum class MethodId : int {
 #define VS_METHOD(name, ...) name,
 #include "common/method_catalogue.def"
+#include "common/method_extensions.def"
 #undef VS_METHOD
     Count
 };

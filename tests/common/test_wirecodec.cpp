@@ -10,7 +10,7 @@ using namespace vs;
 TEST(MethodCatalogue, KnowsEveryMethodWithItsParameters) {
     const auto& all = methodCatalogue();
     ASSERT_EQ(all.size(), size_t(MethodId::Count));
-    EXPECT_EQ(all.size(), 129u);
+    EXPECT_EQ(all.size(), 129u + 1u); // the catalogue and our own methods
     for (size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(size_t(all[i].id), i);
     const MethodInfo* m = findMethod("GetSearchData");

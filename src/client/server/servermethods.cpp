@@ -94,6 +94,7 @@ template <typename R, typename... A> R TServerMethods1Client::invoke(MethodId id
                                                               VS_FOR_EACH(VS_PROXY_ARG, __VA_ARGS__));       \
     }
 #include "common/method_catalogue.def"
+#include "common/method_extensions.def"
 #undef VS_METHOD
 
 } // namespace vs::client

@@ -77,6 +77,7 @@ public:
 #define VS_METHOD(mname, res, ...)                                                                           \
     proxy::Result<WireKind::res>::type mname(VS_FOR_EACH(VS_PROXY_PARAM, __VA_ARGS__));
 #include "common/method_catalogue.def"
+#include "common/method_extensions.def"
 #undef VS_METHOD
 
 private:

@@ -23,6 +23,8 @@ int MethodTable::implementedCount() const {
 MethodTable buildMethodTable() {
     MethodTable table;
     registerSystemMethods(table);
+    registerCardTypeMethods(table);
+    registerMemberMethods(table);
     return table;
 }
 

@@ -21,8 +21,10 @@ private:
     std::array<Handler, size_t(MethodId::Count)> handlers_;
 };
 
-// Every implemented method, grouped by area.
+// Every implemented method, grouped by area (one file each under server/methods/).
 void registerSystemMethods(MethodTable& table);
+void registerCardTypeMethods(MethodTable& table);
+void registerMemberMethods(MethodTable& table);
 MethodTable buildMethodTable();
 
 } // namespace vs::server
