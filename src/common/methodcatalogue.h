@@ -9,10 +9,12 @@
 namespace vs {
 
 enum class MethodId : int {
+#ifndef Q_MOC_RUN // moc needs nothing of the catalogue
 #define VS_METHOD(name, ...) name,
 #include "common/method_catalogue.def"
 #include "common/method_extensions.def"
 #undef VS_METHOD
+#endif
     Count
 };
 

@@ -71,6 +71,7 @@ public:
     int commandCount() const;
     bool hasCommand(MethodId id) const { return bool(commands_[size_t(id)]); }
 
+#ifndef Q_MOC_RUN // moc needs nothing of the catalogue
 #define VS_DIR_IN false
 #define VS_DIR_VAR true
 #define VS_PROXY_PARAM(dir, kind, name) proxy::Param<WireKind::kind, VS_DIR_##dir>::type name
@@ -79,6 +80,7 @@ public:
 #include "common/method_catalogue.def"
 #include "common/method_extensions.def"
 #undef VS_METHOD
+#endif
 
 private:
     const ServerMethodCommand& command(MethodId id);
