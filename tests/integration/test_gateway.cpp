@@ -73,6 +73,18 @@ TEST_F(Gateway, ANameWithAQuoteIsStoredAndFound) {
     EXPECT_EQ(ds.field(u"M_id").asString(), QStringLiteral("90001"));
     ASSERT_TRUE(Select_SQL(kSqlMember + QStringLiteral("where M_Name like '%''%'"), ds));
     EXPECT_EQ(ds.rowCount(), 1);
+
+    // What the operator types in a search is matched literally, % and _ included.
+    ASSERT_TRUE(Exec_SQL(QStringLiteral("insert into Member(M_id,M_Name) values('90002','折扣50%_会员'),"
+                                        "('90003','折扣500会员')")));
+    for (const auto& [typed, rows] :
+         {std::pair{QStringLiteral("50%_"), 1}, std::pair{QStringLiteral("50"), 2},
+          std::pair{QStringLiteral("_"), 1}, std::pair{QStringLiteral("\\"), 0}}) {
+        ASSERT_TRUE(Select_SQL(kSqlMember + QStringLiteral("where M_Name like ") + sqlLikeContains(typed) +
+                                   QString::fromLatin1(kLikeEscape),
+                               ds));
+        EXPECT_EQ(ds.rowCount(), rows) << typed.toStdString();
+    }
 }
 
 TEST_F(Gateway, ASqlErrorIsShownAndLeavesTheDatasetAsItWas) {

@@ -11,7 +11,8 @@ MemberActions& memberActions() {
 }
 
 void screenNotAvailable(QWidget* parent, const QString& caption) {
-    ui::MessageBox::notice(parent, QStringLiteral("「%1」").arg(caption) + QString::fromUtf8(kNotYetAvailable));
+    ui::MessageBox::notice(parent,
+                           QStringLiteral("「%1」").arg(caption) + QString::fromUtf8(kNotYetAvailable));
 }
 
 } // namespace vs::client
