@@ -4,6 +4,7 @@
 #include "common/sqlquote.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
+#include "shell/systemparams.h"
 #include "shell/serverlink.h"
 #include "shell/workstation.h"
 
@@ -17,11 +18,7 @@ using vs::ui::MessageBox;
 
 namespace {
 
-const QString kSqlMember = QStringLiteral(
-    " select "
-    "M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_Introducer,M_Money,M_Consume,"
-    "M_Degree,M_Pass,AutoUp,M_State,End_Data,M_Sex,BirState,M_Birthday,M_Tel,M_Credentials,M_Address,M_Bz,"
-    "Remain_Money,OpenID,NickName from Member ");
+const QString& kSqlMember = vs::client::sqlMemberText();
 
 class Gateway : public ::testing::Test {
 protected:

@@ -35,7 +35,7 @@ QString MemberPrompt;
 
 namespace {
 
-const QString kSqlMember = QStringLiteral(
+const QString kSqlMemberText = QStringLiteral(
     " select "
     "M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_Introducer,M_Money,M_Consume,"
     "M_Degree,M_Pass,AutoUp,M_State,End_Data,M_Sex,BirState,M_Birthday,M_Tel,M_Credentials,M_Address,M_Bz,"
@@ -94,6 +94,8 @@ void applyIntegral(DataSet& ds, const QString& today) {
 
 } // namespace
 
+const QString& sqlMemberText() { return kSqlMemberText; }
+
 QString memberPromptText(bool useId, bool blurQuery, bool onlyBrush) {
     if (onlyBrush) return QStringLiteral("请刷卡(F12)：");
     if (useId) return QStringLiteral("请输入会员卡号(F12)：");
@@ -133,7 +135,7 @@ void Load_Xtcs() {
 
     if (sysSetupIni2().readBool(QStringLiteral("IC"), QStringLiteral("ICzt"), false))
         setStatusHint(QStringLiteral("按F12读IC卡"));
-    SQL_Member = kSqlMember;
+    SQL_Member = kSqlMemberText;
 }
 
 } // namespace vs::client

@@ -29,6 +29,8 @@ extern bool Diploid;           // double points now
 extern int Integral_Mod;       // 1 points by amount, 2 by member level
 extern bool Djq_jf;            // voucher payments earn no points
 extern QString SQL_Member;     // the base member query of the checkout screen
+// The text of that base member query (leading and trailing blank included; callers append a WHERE).
+const QString& sqlMemberText();
 
 // The prompt of the checkout's member-number box for these parameters.
 QString memberPromptText(bool useId, bool blurQuery, bool onlyBrush);
