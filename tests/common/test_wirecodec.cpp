@@ -10,7 +10,9 @@ using namespace vs;
 TEST(MethodCatalogue, KnowsEveryMethodWithItsParameters) {
     const auto& all = methodCatalogue();
     ASSERT_EQ(all.size(), size_t(MethodId::Count));
-    EXPECT_EQ(all.size(), 129u + 1u); // the catalogue and our own methods
+    // The catalogue's 129 methods come first, then our own.
+    EXPECT_EQ(std::string(all[128].name), "Select_wxSelectUser");
+    EXPECT_NE(findMethod("VerifyMemberPassword"), nullptr);
     for (size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(size_t(all[i].id), i);
     const MethodInfo* m = findMethod("GetSearchData");

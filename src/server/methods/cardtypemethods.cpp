@@ -1,9 +1,287 @@
-// Card types and member levels.
+// Card types and member levels: discount levels (Rebate_Card), stored-value card types (Bank_Card)
+// and count-card types (Degree_Card), and the level upgrade that the settings can trigger.
+//
+// Members refer to a type by its name, so a name is unique within its table, and renaming a type
+// renames it in every Member row (and, for a level, in the goods' level prices of Grade_Rebate) in
+// the same transaction: nobody silently loses his discount, his stored-value rule or his uses.
+//
+// The card-type methods answer with a number only; a refusal is a negative result (the settings
+// dialog keeps its contents open on it). Its reason goes to the server's log.
 
 #include "server/core/methodtable.h"
+#include "server/core/sessions.h"
+#include "server/core/worklog.h"
+#include "server/members/levelupgrade.h"
+#include "server/members/refusal.h"
+
+#include <QDebug>
+#include <cmath>
 
 namespace vs::server {
 
-void registerCardTypeMethods(MethodTable&) {}
+namespace {
+
+using members::Refused;
+
+constexpr std::int32_t kOk = 0;
+constexpr std::int32_t kFailed = 1;
+
+// Negative results of the card-type methods (the counter shows vs::refusalText of them):
+// NameInUse another row of the table has this name; IdInUse adding with an id that exists (two
+// adds within the same second); InvalidValue empty name, rate, band, class or amount out of
+// range; RowGone updating an id that no longer exists.
+using TypeRefusal = vs::Refusal;
+
+[[noreturn]] void refuse(TypeRefusal why, const QString& reason) {
+    throw Refused(int(why), reason);
+}
+
+constexpr qsizetype kMaxNameLength = 50;
+
+// One of the three type tables, as these methods write it.
+struct CardKind {
+    const char* table;
+    const char* nameColumn; // also the Member column that refers to the type
+    bool hasLevelPrices;    // Grade_Rebate keys goods prices by this name
+    QString label;          // "折扣卡等级", ... for the log and the refusals
+    QString emptyNameText;
+    std::vector<const char*> valueColumns; // after id and name, as TypeRow::values holds them
+};
+
+const CardKind kLevelKind{"Rebate_Card",
+                          "C_R_Name",
+                          true,
+                          QStringLiteral("折扣卡等级"),
+                          QStringLiteral("折扣卡等级不能为空！"),
+                          {"C_Rebate", "C_Up", "C_Down"}};
+const CardKind kStoredValueKind{"Bank_Card",
+                                "C_B_Name",
+                                false,
+                                QStringLiteral("储值卡"),
+                                QStringLiteral("储值卡名称不能为空！"),
+                                {"C_Class", "C_Percent", "C_Add", "C_Encouragement", "C_Bz"}};
+const CardKind kCountKind{"Degree_Card",
+                          "C_D_Name",
+                          false,
+                          QStringLiteral("计次卡"),
+                          QStringLiteral("计次卡名称不能为空！"),
+                          {"C_Expenditure", "C_Degree", "C_Bz"}};
+
+// ---- reading and checking the arguments -------------------------------------------------------
+
+QString checkedId(const QString& raw) {
+    const QString id = raw.trimmed();
+    if (id.isEmpty()) refuse(TypeRefusal::InvalidValue, QStringLiteral("编号不能为空！"));
+    return id;
+}
+
+QString checkedName(const QString& raw, const CardKind& kind) {
+    const QString name = raw.trimmed();
+    if (name.isEmpty()) refuse(TypeRefusal::InvalidValue, kind.emptyNameText);
+    if (name.size() > kMaxNameLength)
+        refuse(TypeRefusal::InvalidValue,
+               QStringLiteral("%1名称不能超过%2个字符！").arg(kind.label).arg(kMaxNameLength));
+    return name;
+}
+
+// A money amount from the wire, refused when it is not a number or below zero.
+Currency checkedMoney(double value, const QString& what) {
+    Currency c;
+    try {
+        c = Currency::fromDouble(value);
+    } catch (const std::exception& e) {
+        refuse(TypeRefusal::InvalidValue,
+               QStringLiteral("%1无效：%2").arg(what, QString::fromUtf8(e.what())));
+    }
+    if (c < Currency()) refuse(TypeRefusal::InvalidValue, QStringLiteral("%1不能小于0！").arg(what));
+    return c;
+}
+
+QString money2(Currency c) {
+    return c.toString(2);
+}
+
+// The values of one row besides id and name, and the words that describe them in the log.
+struct TypeRow {
+    QString id;
+    QString name;
+    db::SqlParams values; // in the order of CardKind::valueColumns
+    QString summary;
+};
+
+// AID, AC_R_Name, AC_Rebate, C_UP, C_Down
+TypeRow readLevel(Args& a) {
+    TypeRow r{checkedId(a.text(0)), checkedName(a.text(1), kLevelKind), {}, {}};
+    const double rate = a.number(2);
+    if (!(rate >= 0.0 && rate <= 1.0))
+        refuse(TypeRefusal::InvalidValue, QStringLiteral("折扣率不应该大于1或小于0！"));
+    const Currency from = checkedMoney(a.number(3), QStringLiteral("等级区间"));
+    const Currency to = checkedMoney(a.number(4), QStringLiteral("等级区间"));
+    if (to < from) refuse(TypeRefusal::InvalidValue, QStringLiteral("积分区间上限不应该大于下限！"));
+    r.values = {rate, from, to};
+    r.summary = QStringLiteral("折扣率%1，等级区间%2至%3")
+                    .arg(QString::number(rate, 'f', 2), money2(from), money2(to));
+    return r;
+}
+
+// AID, AC_B_Name, AC_Class, AC_Percent, AC_Add, AC_Encouragement, AC_Bz
+TypeRow readStoredValue(Args& a) {
+    TypeRow r{checkedId(a.text(0)), checkedName(a.text(1), kStoredValueKind), {}, {}};
+    const std::int32_t cardClass = a.int32(2);
+    if (cardClass != 1 && cardClass != 2)
+        refuse(TypeRefusal::InvalidValue,
+               QStringLiteral("储值卡种类只能是1（存款优惠）或2（消费金额转现金）！"));
+    double percent = a.number(3);
+    if (percent == 0.0) percent = 1.0; // a rate left at 0 means no bonus
+    if (!(std::isfinite(percent) && percent > 0.0))
+        refuse(TypeRefusal::InvalidValue, QStringLiteral("存款优惠比例不能小于0！"));
+    const Currency threshold = checkedMoney(a.number(4), QStringLiteral("单次消费金额"));
+    const Currency credit = checkedMoney(a.number(5), QStringLiteral("向卡内存入金额"));
+    const QString note = a.text(6);
+    r.values = {std::int64_t(cardClass), percent, threshold, credit, note};
+    r.summary = QStringLiteral("%1，%2").arg(
+        cardClass == 1 ? QStringLiteral("存款优惠") : QStringLiteral("消费金额转现金"), note);
+    return r;
+}
+
+// AID, AName, APay, ACounts, ANote
+TypeRow readCount(Args& a) {
+    TypeRow r{checkedId(a.text(0)), checkedName(a.text(1), kCountKind), {}, {}};
+    const Currency price = checkedMoney(a.number(2), QStringLiteral("计次卡交费金额"));
+    const std::int32_t uses = a.int32(3);
+    if (uses < 0) refuse(TypeRefusal::InvalidValue, QStringLiteral("计次卡可使用次数不能小于0！"));
+    const QString note = a.text(4);
+    r.values = {price, std::int64_t(uses), note};
+    r.summary = note;
+    return r;
+}
+
+// ---- statements ---------------------------------------------------------------------------------
+
+std::string insertSql(const CardKind& k) {
+    std::string columns = std::string("id,") + k.nameColumn;
+    std::string marks = "?,?";
+    for (const char* c : k.valueColumns) {
+        columns += std::string(",") + c;
+        marks += ",?";
+    }
+    return std::string("insert into ") + k.table + "(" + columns + ") values(" + marks + ")";
+}
+
+std::string updateSql(const CardKind& k) {
+    std::string sets = std::string(k.nameColumn) + "=?";
+    for (const char* c : k.valueColumns)
+        sets += std::string(",") + c + "=?";
+    return std::string("update ") + k.table + " set " + sets + " where id=?";
+}
+
+void refuseTakenName(db::Connection& db, const CardKind& k, const TypeRow& r) {
+    const auto sql = std::string("select id from ") + k.table + " where " + k.nameColumn + "=? and id<>?";
+    if (!db.query(sql, {r.name, r.id}).isEmpty())
+        refuse(TypeRefusal::NameInUse, QStringLiteral("%1“%2”已经存在，请换一个名称！").arg(k.label, r.name));
+}
+
+void refuseTakenId(db::Connection& db, const CardKind& k, const QString& id) {
+    if (!db.query(std::string("select id from ") + k.table + " where id=?", {id}).isEmpty())
+        refuse(TypeRefusal::IdInUse, QStringLiteral("%1编号“%2”已经存在，请稍后再保存！").arg(k.label, id));
+}
+
+QString storedName(db::Connection& db, const CardKind& k, const QString& id) {
+    DataSet ds = db.query(std::string("select ") + k.nameColumn + " from " + k.table + " where id=?", {id});
+    if (ds.isEmpty())
+        refuse(TypeRefusal::RowGone,
+               QStringLiteral("要修改的%1（编号“%2”）已经不存在，可能已被删除！").arg(k.label, id));
+    return ds.field(0).asString();
+}
+
+// The new name follows into every member (and level price) that used the old one.
+QString carryRename(db::Connection& db, const CardKind& k, const QString& oldName, const QString& newName) {
+    const auto members =
+        db.execute(std::string("update Member set ") + k.nameColumn + "=? where " + k.nameColumn + "=?",
+                   {newName, oldName});
+    QString note = QStringLiteral("，%1名会员随之改名").arg(members);
+    if (k.hasLevelPrices) {
+        // Prices left behind under the new name belong to a level deleted long ago.
+        db.execute("delete from Grade_Rebate where C_R_Name=?", {newName});
+        const auto prices =
+            db.execute("update Grade_Rebate set C_R_Name=? where C_R_Name=?", {newName, oldName});
+        note += QStringLiteral("，%1条商品等级价随之改名").arg(prices);
+    }
+    return note;
+}
+
+db::SqlParams rowParams(const db::SqlParams& head, const db::SqlParams& values, const db::SqlParams& tail) {
+    db::SqlParams out = head;
+    out.insert(out.end(), values.begin(), values.end());
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+QString operatorOf(CallContext& ctx) {
+    return ctx.sessions.operatorOf(ctx.clientId);
+}
+
+void addType(CallContext& ctx, const CardKind& k, const TypeRow& r) {
+    db::Transaction t(ctx.db);
+    refuseTakenId(ctx.db, k, r.id);
+    refuseTakenName(ctx.db, k, r);
+    ctx.db.execute(insertSql(k), rowParams({r.id, r.name}, r.values, {}));
+    writeWorkLog(ctx.db, QStringLiteral("增加%1：%2（%3）").arg(k.label, r.name, r.summary), operatorOf(ctx));
+    t.commit();
+}
+
+void updateType(CallContext& ctx, const CardKind& k, const TypeRow& r) {
+    db::Transaction t(ctx.db);
+    const QString oldName = storedName(ctx.db, k, r.id);
+    refuseTakenName(ctx.db, k, r);
+    ctx.db.execute(updateSql(k), rowParams({r.name}, r.values, {r.id}));
+    QString content = QStringLiteral("修改%1：%2（%3）").arg(k.label, r.name, r.summary);
+    if (oldName != r.name)
+        content += QStringLiteral("，由“%1”改名为“%2”").arg(oldName, r.name) +
+                   carryRename(ctx.db, k, oldName, r.name);
+    writeWorkLog(ctx.db, content, operatorOf(ctx));
+    t.commit();
+}
+
+using RowReader = TypeRow (*)(Args&);
+using RowWriter = void (*)(CallContext&, const CardKind&, const TypeRow&);
+
+// A card-type method: 0 when saved; a refusal is logged with its reason and answered with its code.
+Handler typeMethod(const CardKind& kind, RowReader read, RowWriter write) {
+    return [&kind, read, write](CallContext& ctx, Args& a) -> WireValue {
+        try {
+            write(ctx, kind, read(a));
+            return kOk;
+        } catch (const Refused& r) {
+            qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + r.reason();
+            return std::int32_t(r.code());
+        }
+    };
+}
+
+// ApplyLevelUpgrade(var Result_Str): every member with AutoUp moves to the level of his band.
+WireValue applyLevelUpgradeMethod(CallContext& ctx, Args& a) {
+    try {
+        const int changed = members::applyLevelUpgrade(ctx.db, QString(), operatorOf(ctx));
+        a.set(0, changed == 0 ? QStringLiteral("会员自动升级完成，没有需要调整等级的会员。")
+                              : QStringLiteral("会员自动升级完成，共%1名会员调整了等级。").arg(changed));
+        return kOk;
+    } catch (const db::DatabaseError& e) {
+        a.set(0, QStringLiteral("会员自动升级失败：") + QString::fromUtf8(e.what()));
+        return kFailed;
+    }
+}
+
+} // namespace
+
+void registerCardTypeMethods(MethodTable& t) {
+    t.add(MethodId::AddRebate_Card, typeMethod(kLevelKind, readLevel, addType));
+    t.add(MethodId::UpdateRebate_CardByID, typeMethod(kLevelKind, readLevel, updateType));
+    t.add(MethodId::AddBank_Card, typeMethod(kStoredValueKind, readStoredValue, addType));
+    t.add(MethodId::UpdateBank_CardByID, typeMethod(kStoredValueKind, readStoredValue, updateType));
+    t.add(MethodId::AddDegree_Card, typeMethod(kCountKind, readCount, addType));
+    t.add(MethodId::UpdateDeGree_Card, typeMethod(kCountKind, readCount, updateType));
+    t.add(MethodId::ApplyLevelUpgrade, applyLevelUpgradeMethod);
+}
 
 } // namespace vs::server

@@ -1,0 +1,29 @@
+#pragma once
+// Result codes of the typed methods that answer with a number only (no Result_Str travels
+// back), and the reason the counter shows for each. One list for the server and the client.
+
+#include <QString>
+
+namespace vs {
+
+enum class Refusal : int {
+    // Cards (ChangeCardNo, Transfer, DeleteMemberByID).
+    UnknownCard = -1,
+    DefaultMember = -2,
+    NumberInUse = -3,
+    SameCard = -4,
+    NotEnoughBalance = -5,
+    NoStoredValueType = -6,
+    BadAmount = -7,
+    EmptyNumber = -8,
+    // Card types and levels (Add…/Update… of Rebate_Card, Bank_Card, Degree_Card).
+    NameInUse = -11,
+    IdInUse = -12,
+    InvalidValue = -13,
+    RowGone = -14,
+};
+
+// The reason of a refusal code for "服务器返回提示！"; empty for a code that is none of these.
+QString refusalText(int code);
+
+} // namespace vs

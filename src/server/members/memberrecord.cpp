@@ -1,0 +1,268 @@
+#include "server/members/memberrecord.h"
+
+#include "common/datetext.h"
+#include "server/members/refusal.h"
+#include "server/security/passwordhash.h"
+#include "server/text/shorthand.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace vs::server::members {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& reason) {
+    throw Refused(kRefusedWithText, reason);
+}
+
+QVariant packetValue(const DataSet& p, QStringView field) {
+    return p.hasField(field) ? p.fieldValue(field) : QVariant();
+}
+
+QString packetText(const DataSet& p, QStringView field) {
+    return packetValue(p, field).toString();
+}
+
+int packetInt(const DataSet& p, QStringView field) {
+    const QVariant v = packetValue(p, field);
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return int(v.value<Currency>().raw() / Currency::Scale);
+    return v.toInt();
+}
+
+bool packetFlag(const DataSet& p, QStringView field) {
+    const QVariant v = packetValue(p, field);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare(u"true", Qt::CaseInsensitive) == 0 || v.toString().toInt() != 0;
+    return v.toBool();
+}
+
+Currency packetMoney(DataSet& p, QStringView field) {
+    return p.hasField(field) ? p.field(field).asCurrency() : Currency();
+}
+
+// The branch code that goes with a branch name (empty when the branch is unknown).
+QString branchCode(db::Connection& db, const QString& branch) {
+    if (branch.isEmpty()) return {};
+    return db.scalar("select ID from ChainSet where Chain_Name=?", {branch}).toString();
+}
+
+void checkCardNumber(db::Connection& db, const MemberRecord& m) {
+    if (m.id.isEmpty()) refuse(QStringLiteral("会员卡号不能为空，请重新输入！"));
+    if (m.name.isEmpty()) refuse(QStringLiteral("会员姓名不能为空，请重新输入！"));
+    if (m.id == kDefaultMember) refuse(QStringLiteral("该会员是系统默认的会员，不能修改！"));
+    const bool exists = memberExists(db, m.id);
+    if (m.isNew && exists) refuse(QStringLiteral("会员卡号“%1”已经存在，请重新输入！").arg(m.id));
+    if (!m.isNew && !exists) refuse(QStringLiteral("会员卡号“%1”不存在，无法修改！").arg(m.id));
+    const QString holder = mainCardOfSubCard(db, m.id);
+    if (!holder.isEmpty())
+        refuse(QStringLiteral("会员卡号“%1”已经是会员“%2”的子卡，请重新输入！").arg(m.id, holder));
+}
+
+void checkSubCards(db::Connection& db, const MemberRecord& m) {
+    QSet<QString> seen;
+    for (const QString& sub : m.subCards) {
+        if (sub == m.id) refuse(QStringLiteral("子卡号“%1”不能与会员卡号相同！").arg(sub));
+        if (seen.contains(sub)) refuse(QStringLiteral("子卡号“%1”重复，请重新输入！").arg(sub));
+        seen.insert(sub);
+        if (memberExists(db, sub))
+            refuse(QStringLiteral("子卡号“%1”已经是会员卡号，不能作为子卡！").arg(sub));
+        const QString holder = mainCardOfSubCard(db, sub);
+        if (!holder.isEmpty() && holder != m.id)
+            refuse(QStringLiteral("子卡号“%1”已经是会员“%2”的子卡！").arg(sub, holder));
+    }
+}
+
+void checkOtherRules(db::Connection& db, const MemberRecord& m) {
+    if (!m.credentials.trimmed().isEmpty() &&
+        db.scalar("select count(*) from Member where M_Credentials=? and M_id<>?", {m.credentials, m.id})
+                .toInt() > 0)
+        refuse(QStringLiteral("证件号码已经存在，请重新输入！"));
+    if (!m.introducer.isEmpty()) {
+        if (m.introducer == m.id) refuse(QStringLiteral("介绍人不能是会员本人！"));
+        if (!memberExists(db, m.introducer))
+            refuse(QStringLiteral("介绍人卡号“%1”不存在！").arg(m.introducer));
+    }
+    if (m.isNew && m.balance < Currency()) refuse(QStringLiteral("卡内金额不能为负数！"));
+    if (m.isNew && m.uses < 0) refuse(QStringLiteral("可用次数不能为负数！"));
+}
+
+void insertMember(db::Connection& db, const MemberRecord& m) {
+    db.execute(
+        "insert into Member(M_id,Use_ID,M_Name,M_Shorthand,M_Sex,M_Birthday,BirState,M_Tel,M_Address,"
+        "M_Credentials,M_Bz,Add_Data,End_Data,C_R_Name,C_B_Name,C_D_Name,M_Money,Remain_Money,"
+        "M_Consume,M_Integral,M_Degree,M_Pass,AutoUp,M_State,M_Introducer,ygmc,C_Name,Chain_IC,"
+        "EndConsume,OpenID,NickName,SrSMS_ZT) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+        "?,?,?,?,?,?)",
+        {m.id,
+         m.useId,
+         m.name,
+         shorthandOf(m.name),
+         m.sex,
+         m.birthday,
+         std::int64_t(m.birthdayKind),
+         m.tel,
+         m.address,
+         m.credentials,
+         m.remark,
+         m.addDate,
+         m.endDate,
+         m.level,
+         m.storedValueType,
+         m.countType,
+         m.balance,
+         Currency(),
+         Currency(),
+         std::int64_t(m.points),
+         std::int64_t(m.uses),
+         QString::fromStdString(hashPassword(m.password.toStdString())),
+         m.autoUp,
+         std::int64_t(m.state),
+         m.introducer,
+         m.staff,
+         m.branch,
+         branchCode(db, m.branch),
+         QString(),
+         m.openId,
+         m.nickName,
+         QString()});
+}
+
+// An opening balance is money taken at the counter: it is recorded like a recharge.
+void recordOpeningBalance(db::Connection& db, const MemberRecord& m) {
+    if (m.balance.isZero()) return;
+    db.execute("insert into M_Money(M_id,Money_State,M_Money,Preferential_Money,M_Degree,Integral,Money_Bz,"
+               "Money_DateTime,U_Name,C_Name) values(?,1,?,0,0,0,?,?,?,?)",
+               {m.id, m.balance, QStringLiteral("开卡存入"), nowText(), m.operatorName, m.branch});
+}
+
+// Points, balance, uses, consumption and the member's branch are kept: the edit form shows them
+// read-only and they change only through recharges, sales and points adjustments.
+void updateMember(db::Connection& db, const MemberRecord& m) {
+    db.execute("update Member set Use_ID=?,M_Name=?,M_Shorthand=?,M_Sex=?,M_Birthday=?,BirState=?,M_Tel=?,"
+               "M_Address=?,M_Credentials=?,M_Bz=?,Add_Data=?,End_Data=?,C_R_Name=?,C_B_Name=?,C_D_Name=?,"
+               "AutoUp=?,M_State=?,M_Introducer=?,ygmc=?,OpenID=?,NickName=? where M_id=?",
+               {m.useId,
+                m.name,
+                shorthandOf(m.name),
+                m.sex,
+                m.birthday,
+                std::int64_t(m.birthdayKind),
+                m.tel,
+                m.address,
+                m.credentials,
+                m.remark,
+                m.addDate,
+                m.endDate,
+                m.level,
+                m.storedValueType,
+                m.countType,
+                m.autoUp,
+                std::int64_t(m.state),
+                m.introducer,
+                m.staff,
+                m.openId,
+                m.nickName,
+                m.id});
+    if (!m.password.isEmpty())
+        db.execute("update Member set M_Pass=? where M_id=?",
+                   {QString::fromStdString(hashPassword(m.password.toStdString())), m.id});
+}
+
+// Sub-cards no longer listed are removed; new ones are added with today's date.
+void storeSubCards(db::Connection& db, const MemberRecord& m) {
+    DataSet held = db.query("select C_M_ID from Child_Member where M_ID=?", {m.id});
+    QSet<QString> kept;
+    for (held.first(); !held.eof(); held.next()) {
+        const QString sub = held.field(0).asString();
+        if (m.subCards.contains(sub))
+            kept.insert(sub);
+        else
+            db.execute("delete from Child_Member where M_ID=? and C_M_ID=?", {m.id, sub});
+    }
+    for (const QString& sub : m.subCards)
+        if (!kept.contains(sub))
+            db.execute("insert into Child_Member(M_ID,C_M_ID,Add_Data) values(?,?,?)",
+                       {m.id, sub, todayText()});
+}
+
+} // namespace
+
+QStringList splitSubCards(const QString& text) {
+    QStringList out;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        const QString number = line.trimmed();
+        if (!number.isEmpty()) out << number;
+    }
+    return out;
+}
+
+MemberRecord memberFromPacket(const DataSet& packet) {
+    if (packet.isEmpty()) refuse(QStringLiteral("会员资料为空，无法保存！"));
+    DataSet p = packet;
+    p.first();
+    MemberRecord m;
+    m.isNew = packetInt(p, u"zt") == 0;
+    m.id = packetText(p, u"M_id").trimmed();
+    m.useId = packetText(p, u"Use_ID").trimmed();
+    m.name = packetText(p, u"M_Name").trimmed();
+    m.addDate = packetText(p, u"Add_Data");
+    m.endDate = packetText(p, u"End_Data");
+    m.level = packetText(p, u"C_R_Name");
+    m.storedValueType = packetText(p, u"C_B_Name");
+    m.countType = packetText(p, u"C_D_Name");
+    m.points = packetInt(p, u"M_Integral");
+    m.balance = packetMoney(p, u"M_Money");
+    m.uses = packetInt(p, u"M_Degree");
+    m.tel = packetText(p, u"M_Tel");
+    m.address = packetText(p, u"M_Address");
+    m.credentials = packetText(p, u"M_Credentials");
+    m.remark = packetText(p, u"M_Bz");
+    m.sex = packetText(p, u"M_Sex");
+    m.birthday = packetText(p, u"M_Birthday");
+    m.birthdayKind = packetInt(p, u"BirState");
+    m.state = packetInt(p, u"M_State");
+    m.autoUp = packetFlag(p, u"AutoUp");
+    m.password = packetText(p, u"M_Pass").trimmed();
+    m.operatorName = packetText(p, u"U_Name");
+    m.introducer = packetText(p, u"M_Introducer").trimmed();
+    m.branch = packetText(p, u"C_Name");
+    m.staff = packetText(p, u"ygmc");
+    m.subCards = splitSubCards(packetText(p, u"C_M_ID"));
+    m.openId = packetText(p, u"OpenID");
+    m.nickName = packetText(p, u"NickName");
+    return m;
+}
+
+bool memberExists(db::Connection& db, const QString& id) {
+    return db.scalar("select count(*) from Member where M_id=?", {id}).toInt() > 0;
+}
+
+QString mainCardOfSubCard(db::Connection& db, const QString& number) {
+    return db.scalar("select M_ID from Child_Member where C_M_ID=?", {number}).toString();
+}
+
+void saveMember(db::Connection& db, const MemberRecord& m) {
+    checkCardNumber(db, m);
+    checkSubCards(db, m);
+    checkOtherRules(db, m);
+    if (m.isNew) {
+        insertMember(db, m);
+        recordOpeningBalance(db, m);
+    } else {
+        updateMember(db, m);
+    }
+    storeSubCards(db, m);
+}
+
+void deleteMember(db::Connection& db, const QString& id) {
+    if (id == kDefaultMember)
+        throw Refused(CardRefusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能删除！"));
+    if (!memberExists(db, id))
+        throw Refused(CardRefusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(id));
+    db.execute("delete from Child_Member where M_ID=?", {id});
+    db.execute("delete from Member where M_id=?", {id});
+}
+
+} // namespace vs::server::members

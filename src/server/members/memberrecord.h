@@ -1,0 +1,54 @@
+#pragma once
+// One member row as the member form sends it (the member packet), and how it is stored:
+// card-number, sub-card and document-number rules, password hashing, sub-cards in Child_Member.
+
+#include "common/currency.h"
+#include "common/dataset.h"
+#include "server/storage/connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vs::server::members {
+
+// The walk-in customer: exists in every shop, cannot be edited, deleted or recharged.
+inline const QString kDefaultMember = QStringLiteral("88888888");
+
+struct MemberRecord {
+    bool isNew = true; // zt 0 add, 1 update
+    QString id, useId, name, addDate, endDate;
+    QString level, storedValueType, countType; // empty = none
+    int points = 0;
+    Currency balance;
+    int uses = 0;
+    QString tel, address, credentials, remark, sex, birthday;
+    int birthdayKind = 0; // 0 solar, 1 lunar
+    int state = 0;
+    bool autoUp = false;
+    QString password; // as typed; empty = none (add) or unchanged (update)
+    QString operatorName, introducer, branch, staff;
+    QStringList subCards;
+    QString openId, nickName;
+};
+
+// Reads the first row of the member packet; missing fields read as empty or 0.
+// Throws Refused when the packet has no row.
+MemberRecord memberFromPacket(const DataSet& packet);
+
+// Sub-card numbers of the form's text: one per line, trimmed, empty lines dropped.
+QStringList splitSubCards(const QString& text);
+
+// Checks the record against the shop's rules (throws Refused) and adds or updates the member
+// with its sub-cards. Runs inside the caller's transaction.
+void saveMember(db::Connection& db, const MemberRecord& m);
+
+// Removes the member and his sub-cards; his bills, payments and points history stay.
+// Throws Refused for the default member and an unknown card.
+void deleteMember(db::Connection& db, const QString& id);
+
+// Lookups shared by the card operations.
+bool memberExists(db::Connection& db, const QString& id);
+// The main card that holds number as a sub-card, or empty.
+QString mainCardOfSubCard(db::Connection& db, const QString& number);
+
+} // namespace vs::server::members
