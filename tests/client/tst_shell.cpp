@@ -218,6 +218,21 @@ private Q_SLOTS:
         w.Fspgl1->click(1);
         QVERIFY(texts().first().contains(QString::fromUtf8(kNotYetAvailable)));
 
+        // The member page and the card settings open their screens.
+        QStringList opened;
+        for (int i = 0; i < 4; ++i)
+            Modal::setNextHandler([&](QDialog& d) {
+                opened << d.windowTitle();
+                return int(QDialog::Rejected);
+            });
+        w.Fmember1->click(1);
+        w.Fmember1->click(2);
+        w.Fmember1->click(3);
+        w.Fxtsz1->click(1);
+        QCOMPARE(opened, (QStringList{QStringLiteral("会员基本信息"), QStringLiteral("会员交费记录"),
+                                      QStringLiteral("会员提醒"), QStringLiteral("会员卡设置")}));
+        texts();
+
         // Only admin opens the online-payment settings.
         Czy = QStringLiteral("张敏");
         const auto actions = w.findChildren<QAction*>();

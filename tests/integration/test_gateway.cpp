@@ -4,8 +4,8 @@
 #include "common/sqlquote.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
-#include "shell/systemparams.h"
 #include "shell/serverlink.h"
+#include "shell/systemparams.h"
 #include "shell/workstation.h"
 
 #include <QTemporaryDir>

@@ -3,6 +3,7 @@
 // messages), the birthday as "mm-dd", the member packet Hyxx sent to Update_Member_PC, the
 // deposit question and the stored-value receipt of a new member's opening balance.
 
+#include "checkout/receipts.h"
 #include "common/currency.h"
 #include "common/dataset.h"
 
@@ -64,7 +65,8 @@ QString credentialsQuery(const QString& credentials, bool editing, const QString
 
 // Runs the checks in their order; the first failure, or nothing when all pass. anyRow runs the
 // document-number query and tells whether it found a row (it throws when the query failed).
-std::optional<CheckFailure> checkMember(const CheckInput& in, const std::function<bool(const QString&)>& anyRow);
+std::optional<CheckFailure> checkMember(const CheckInput& in,
+                                        const std::function<bool(const QString&)>& anyRow);
 
 // ---- The member packet ----
 
@@ -83,7 +85,7 @@ struct MemberRecord {
     // the stored one, and the packet's M_Pass stays null).
     std::optional<QString> password;
     bool autoUp = true;
-    int state = 0; // 0 可用, 1 禁用
+    int state = 0;   // 0 可用, 1 禁用
     QString endDate; // "yyyy-mm-dd" or empty
     QString sex;
     QString addDate;
@@ -123,18 +125,8 @@ QString subCardText(const QStringList& lines);
 QString depositQuestion(Currency balance);
 
 // The stored-value receipt of a new member's opening balance (record TPrintXP_Member_Money).
-struct MemberMoneyReceipt {
-    QString hykh; // card number
-    QString hyxm; // name
-    Currency knje; // balance
-    Currency jfje; // paid
-    Currency yhje; // bonus
-    int hycs = 0;
-    int cs = 0;
-    int jfzt = 1;
-    QString bz;
-    friend bool operator==(const MemberMoneyReceipt&, const MemberMoneyReceipt&) = default;
-};
+// The deposit receipt of a new member is the recharge receipt.
+using MemberMoneyReceipt = TPrintXP_Member_Money;
 MemberMoneyReceipt openingDepositReceipt(const QString& cardNo, const QString& name, Currency balance);
 
 // ---- Introducer lookup ----

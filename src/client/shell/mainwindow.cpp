@@ -5,6 +5,7 @@
 #include "datagrid/datagrid.h"
 #include "everyday.h"
 #include "greeting.h"
+#include "members/memberscreens.h"
 #include "messagebox.h"
 #include "panels.h"
 #include "publicroutines.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget* parent)
     U_Login(0);
     setWindowTitle(QString::fromUtf8(kMainCaption));
 
+    registerMemberScreens();
     F_Consume1 = new TF_Consume(views_);
     Fmember1 = new PanelView(PanelId::Members, views_);
     Fspgl1 = new PanelView(PanelId::Goods, views_);

@@ -94,7 +94,9 @@ void applyIntegral(DataSet& ds, const QString& today) {
 
 } // namespace
 
-const QString& sqlMemberText() { return kSqlMemberText; }
+const QString& sqlMemberText() {
+    return kSqlMemberText;
+}
 
 QString memberPromptText(bool useId, bool blurQuery, bool onlyBrush) {
     if (onlyBrush) return QStringLiteral("请刷卡(F12)：");

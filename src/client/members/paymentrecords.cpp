@@ -1,0 +1,422 @@
+#include "paymentrecords.h"
+
+#include "common/datetext.h"
+#include "common/sqlquote.h"
+#include "members/recharge.h"
+#include "members/rechargelogic.h"
+#include "shell/datagrid/datagrid.h"
+#include "shell/datagrid/gridcommands.h"
+#include "shell/gateway.h"
+#include "shell/messagebox.h"
+#include "shell/publicroutines.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vs::client {
+
+namespace payments {
+
+const QStringList kDatePresets{QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("前天"),
+                               QStringLiteral("本周"), QStringLiteral("上周"), QStringLiteral("本月"),
+                               QStringLiteral("上月"), QStringLiteral("所有")};
+const QStringList kKinds{QStringLiteral("所有交费"), QStringLiteral("储值卡交费"),
+                         QStringLiteral("计次卡交费")};
+
+QString recordsQuery(const RecordFilter& f) {
+    QString sql = QStringLiteral(
+        " select M_Money.id,M_Money.M_id,M_Name,Money_State,M_Money.M_Money,Preferential_Money, "
+        "M_Money.C_Name,M_Money.M_Degree,Money_Bz,Money_DateTime,M_Money.U_Name,M_Money.Integral "
+        "from M_Money,Member where M_Money.M_id=Member.M_id");
+    sql += QStringLiteral(" and left(Money_DateTime,10)>=") + sqlQuote(dateText(f.from)) +
+           QStringLiteral(" and left(Money_DateTime,10)<=") + sqlQuote(dateText(f.to));
+    if (f.kind == 1 || f.kind == 2) sql += QStringLiteral(" and Money_State=") + QString::number(f.kind);
+    if (!f.branch.isEmpty()) sql += QStringLiteral(" and M_Money.c_name=") + sqlQuote(f.branch);
+    const QString t = f.text.trimmed();
+    if (!t.isEmpty()) {
+        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
+        sql += QStringLiteral(" and (M_Money.M_id") + like + QStringLiteral(" or M_Name") + like +
+               QStringLiteral(" or M_Shorthand") + like + u')';
+    }
+    return sql + QStringLiteral(" order by Money_DateTime desc");
+}
+
+namespace {
+
+struct PrintedColumn {
+    const char16_t* title;
+    const char16_t* field;
+    FieldType sum; // String: no total
+    double weight; // share of the page width
+};
+
+const PrintedColumn kPrintedColumns[] = {
+    {u"会员卡号", u"M_id", FieldType::String, 1.0},
+    {u"会员姓名", u"M_name", FieldType::String, 1.0},
+    {u"交费日期", u"Money_DateTime", FieldType::String, 1.7},
+    {u"交费金额", u"M_Money", FieldType::Currency, 1.0},
+    {u"优惠金额", u"Preferential_Money", FieldType::Currency, 1.0},
+    {u"可用次数", u"M_Degree", FieldType::Integer, 0.8},
+    {u"操作员", u"U_Name", FieldType::String, 0.9},
+    {u"备注", u"Money_Bz", FieldType::String, 1.8},
+};
+
+QString cellText(const QVariant& v, FieldType type) {
+    if (v.isNull()) return {};
+    if (type == FieldType::Currency)
+        return DataSet::coerce(v, FieldType::Currency).value<Currency>().toString(2);
+    return v.toString();
+}
+
+QString totalText(const DataSet& rows, const PrintedColumn& c) {
+    switch (c.sum) {
+    case FieldType::Currency:
+        return rows.sumCurrency(c.field).toString(2);
+    case FieldType::Integer:
+        return QString::number(rows.sumInteger(c.field));
+    default:
+        return {};
+    }
+}
+
+bool rightAligned(int column) {
+    return kPrintedColumns[column].sum != FieldType::String;
+}
+
+} // namespace
+
+PrintedList printedList(const DataSet& rows, const QString& rq1, const QString& rq2, const QString& lx,
+                        const QDateTime& printedAt) {
+    PrintedList list;
+    list.title = QStringLiteral("会员交费记录");
+    list.heading = {QStringLiteral("查询日期：") + rq1 + QStringLiteral("至") + rq2,
+                    QStringLiteral("交费类型：") + lx,
+                    QStringLiteral("打印时间：") + dateTimeText(printedAt)};
+    for (const PrintedColumn& c : kPrintedColumns) {
+        list.columns << QString::fromUtf16(c.title);
+        list.totals << totalText(rows, c);
+    }
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList line;
+        for (const PrintedColumn& c : kPrintedColumns)
+            line << cellText(rows.value(row, c.field),
+                             c.sum == FieldType::String ? FieldType::String : c.sum);
+        list.lines << line;
+    }
+    list.countLine = QStringLiteral("记录数：") + QString::number(rows.rowCount());
+    return list;
+}
+
+namespace {
+
+QFont reportFont(int points, bool bold = false) {
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Lays out one page after another: heading on the first page, column headers on every page, the
+// closing lines after the last payment.
+class ListPainter {
+public:
+    ListPainter(const PrintedList& list, QPagedPaintDevice& device)
+        : list_(list), device_(device), body_(reportFont(9)), bold_(reportFont(9, true)),
+          title_(reportFont(16, true)) {
+        line_ = QFontMetricsF(body_, &device).height() * 1.5;
+        double total = 0;
+        for (const PrintedColumn& c : kPrintedColumns)
+            total += c.weight;
+        double x = 0;
+        for (const PrintedColumn& c : kPrintedColumns) {
+            left_ << x;
+            width_ << device.width() * c.weight / total;
+            x += width_.back();
+        }
+    }
+
+    int paint() {
+        if (!painter_.begin(&device_)) throw std::runtime_error("打印机无法开始打印");
+        paintHeading();
+        paintColumnHeaders();
+        for (const QStringList& line : list_.lines) {
+            ensureRoom(1);
+            paintCells(line, body_);
+        }
+        ensureRoom(3);
+        rule();
+        QStringList closing = list_.totals;
+        closing[0] = list_.countLine;
+        paintCells(closing, bold_, true);
+        rule();
+        painter_.end();
+        return pages_;
+    }
+
+private:
+    void paintHeading() {
+        painter_.setFont(title_);
+        const double titleHeight = QFontMetricsF(title_, &device_).height() * 1.8;
+        painter_.drawText(QRectF(0, y_, device_.width(), titleHeight), Qt::AlignCenter, list_.title);
+        y_ += titleHeight;
+        painter_.setFont(body_);
+        for (const QString& text : list_.heading) {
+            painter_.drawText(QRectF(0, y_, device_.width(), line_), Qt::AlignLeft | Qt::AlignVCenter, text);
+            y_ += line_;
+        }
+    }
+
+    void paintColumnHeaders() {
+        rule();
+        paintCells(list_.columns, bold_);
+        rule();
+    }
+
+    void paintCells(const QStringList& cells, const QFont& font, bool spanFirst = false) {
+        painter_.setFont(font);
+        const QFontMetricsF fm(font, &device_);
+        const double pad = device_.logicalDpiX() / 25.4;
+        for (int c = 0; c < cells.size(); ++c) {
+            // The count of the closing line may run into the empty cells beside it.
+            const double w = spanFirst && c == 0 ? width_[0] + width_[1] + width_[2] : width_[c];
+            const QRectF cell = QRectF(left_[c], y_, w, line_).adjusted(pad, 0, -pad, 0);
+            const auto align = (rightAligned(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            painter_.drawText(cell, int(align), fm.elidedText(cells[c], Qt::ElideRight, cell.width()));
+        }
+        y_ += line_;
+    }
+
+    // A rule of dashes across the page.
+    void rule() {
+        QPen pen(Qt::black, device_.logicalDpiX() / 150.0, Qt::DashLine);
+        painter_.setPen(pen);
+        const double y = y_ + line_ * 0.25;
+        painter_.drawLine(QPointF(0, y), QPointF(device_.width(), y));
+        painter_.setPen(Qt::black);
+        y_ += line_ * 0.5;
+    }
+
+    void ensureRoom(int lines) {
+        if (y_ + line_ * lines <= device_.height()) return;
+        device_.newPage();
+        ++pages_;
+        y_ = 0;
+        paintColumnHeaders();
+    }
+
+    const PrintedList& list_;
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    QFont body_, bold_, title_;
+    double line_ = 0;
+    double y_ = 0;
+    int pages_ = 1;
+    QList<double> left_, width_;
+};
+
+} // namespace
+
+int printPrintedList(const PrintedList& list, QPagedPaintDevice& device) {
+    return ListPainter(list, device).paint();
+}
+
+} // namespace payments
+
+using namespace payments;
+
+TF_M_MoneyRecord::TF_M_MoneyRecord(QWidget* parent)
+    : QDialog(parent), Edit1(new QLineEdit(this)), DateEdit1(new QDateEdit(this)),
+      DateEdit2(new QDateEdit(this)), Btn_Dates(new QToolButton(this)), ComboBox1(new QComboBox(this)),
+      ComboBox2(new QComboBox(this)), Button_Query(new QPushButton(QStringLiteral("查询"), this)),
+      Button_Pay(new QPushButton(QStringLiteral("交费"), this)),
+      Button_Print(new QPushButton(QStringLiteral("打印"), this)),
+      Button_Export(new QPushButton(QStringLiteral("导出"), this)),
+      Button_Columns(new QPushButton(QStringLiteral("设置显示列"), this)),
+      Button_Close(new QPushButton(QStringLiteral("退出"), this)), Grid(new DataGrid(this)) {
+    setObjectName(QStringLiteral("F_M_MoneyRecord"));
+    setWindowTitle(QStringLiteral("会员交费记录"));
+    resize(1120, 600);
+    auto* layout = new QVBoxLayout(this);
+    auto* toolbar = new QHBoxLayout;
+    for (QPushButton* b : {Button_Pay, Button_Print, Button_Export, Button_Columns, Button_Close}) {
+        b->setAutoDefault(false);
+        toolbar->addWidget(b);
+    }
+    toolbar->addStretch();
+    layout->addLayout(toolbar);
+    buildFilters(layout);
+    buildGrid(layout);
+
+    connect(Button_Pay, &QPushButton::clicked, this, &TF_M_MoneyRecord::pay);
+    connect(Button_Print, &QPushButton::clicked, this, &TF_M_MoneyRecord::printList);
+    connect(Button_Export, &QPushButton::clicked, this, [this] { SaveExcel(Grid); });
+    connect(Button_Columns, &QPushButton::clicked, this, [this] { SeTtitle(Grid); });
+    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The same commands on the grid's context menu.
+    Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QPushButton* b : {Button_Pay, Button_Print, Button_Export, Button_Columns, Button_Close}) {
+        auto* action = new QAction(b->text(), Grid);
+        connect(action, &QAction::triggered, b, &QPushButton::click);
+        Grid->addAction(action);
+    }
+
+    SetDBGrid(this);
+    restoreGridLayouts(this, objectName());
+    query();
+}
+
+void TF_M_MoneyRecord::buildFilters(QVBoxLayout* layout) {
+    const QDate today = QDate::currentDate();
+    for (QDateEdit* d : {DateEdit1, DateEdit2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    DateEdit1->setDate(today.addMonths(-1));
+    DateEdit2->setDate(today);
+
+    Btn_Dates->setArrowType(Qt::DownArrow);
+    Btn_Dates->setToolTip(QStringLiteral("快速选择日期"));
+    Btn_Dates->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(Btn_Dates);
+    for (int zt = 0; zt < kDatePresets.size(); ++zt)
+        connect(menu->addAction(kDatePresets[zt]), &QAction::triggered, this,
+                [this, zt] { Set_Select_Date(DateEdit1, DateEdit2, Button_Query, zt); });
+    Btn_Dates->setMenu(menu);
+
+    ComboBox1->addItems(kKinds);
+    Load_Chain(ComboBox2, branchIds_);
+    ComboBox2->insertItem(0, kAllBranches);
+    branchIds_.insert(0, QString());
+    ComboBox2->setCurrentIndex(0);
+    ComboBox1->setCurrentIndex(0);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("会员卡号或姓名："), this));
+    row->addWidget(Edit1, 1);
+    row->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    row->addWidget(DateEdit1);
+    row->addWidget(new QLabel(QStringLiteral("至"), this));
+    row->addWidget(DateEdit2);
+    row->addWidget(Btn_Dates);
+    row->addWidget(new QLabel(QStringLiteral("交费类别："), this));
+    row->addWidget(ComboBox1);
+    row->addWidget(new QLabel(QStringLiteral("所属分店："), this));
+    row->addWidget(ComboBox2);
+    row->addWidget(Button_Query);
+    Button_Query->setAutoDefault(false);
+    layout->addLayout(row);
+
+    connect(Button_Query, &QPushButton::clicked, this, &TF_M_MoneyRecord::query);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TF_M_MoneyRecord::query);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TF_M_MoneyRecord::query);
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TF_M_MoneyRecord::query);
+}
+
+void TF_M_MoneyRecord::buildGrid(QVBoxLayout* layout) {
+    Grid->setObjectName(QStringLiteral("DBGridEh1"));
+    const QString money = QStringLiteral("0.00");
+    Grid->setColumns({
+        {QStringLiteral("M_id"),
+         QStringLiteral("会员卡号"),
+         90,
+         true,
+         {},
+         {},
+         FooterKind::Text,
+         QStringLiteral("记录数：")},
+        {QStringLiteral("M_name"), QStringLiteral("会员姓名"), 90, true, {}, {}, FooterKind::Count},
+        {QStringLiteral("Money_DateTime"), QStringLiteral("交费日期"), 140},
+        {QStringLiteral("M_Money"), QStringLiteral("交费金额"), 90, true, {}, money, FooterKind::Sum},
+        {QStringLiteral("Preferential_Money"),
+         QStringLiteral("优惠金额"),
+         90,
+         true,
+         {},
+         money,
+         FooterKind::Sum},
+        {QStringLiteral("M_Degree"),
+         QStringLiteral("可用次数"),
+         70,
+         true,
+         {},
+         QStringLiteral("0"),
+         FooterKind::Sum},
+        {QStringLiteral("Money_State"), QStringLiteral("交费类别"), 90},
+        {QStringLiteral("U_Name"), QStringLiteral("操作员"), 80},
+        {QStringLiteral("C_Name"), QStringLiteral("所属分店"), 100},
+        {QStringLiteral("Money_Bz"), QStringLiteral("备注"), 160},
+    });
+    Grid->setTag(0);
+    layout->addWidget(Grid, 1);
+}
+
+RecordFilter TF_M_MoneyRecord::filter() const {
+    RecordFilter f;
+    f.text = Edit1->text();
+    f.from = DateEdit1->date();
+    f.to = DateEdit2->date();
+    f.kind = std::max(0, ComboBox1->currentIndex());
+    if (ComboBox2->currentIndex() > 0) f.branch = ComboBox2->currentText();
+    return f;
+}
+
+void TF_M_MoneyRecord::query() {
+    if (!Select_SQL(recordsQuery(filter()), data_)) return;
+    rechargelogic::showPaymentKinds(data_);
+    Grid->setDataSet(&data_);
+    Grid->reload();
+}
+
+void TF_M_MoneyRecord::pay() {
+    if (!recharge(this, QString())) return;
+    query();
+    data_.last();
+    Grid->selectCurrentRecord();
+}
+
+PrintedList TF_M_MoneyRecord::currentPrintedList() const {
+    // The shop's short date form is "yyyy-mm-dd".
+    return printedList(data_, dateText(DateEdit1->date()), dateText(DateEdit2->date()),
+                       ComboBox1->currentText(), QDateTime::currentDateTime());
+}
+
+void TF_M_MoneyRecord::printList() {
+    if (data_.isEmpty()) return;
+    const PrintedList list = currentPrintedList();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("打印预览"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&list](QPrinter* target) { printPrintedList(list, *target); });
+    ui::Modal::exec(preview);
+}
+
+void TF_M_MoneyRecord::done(int result) {
+    saveGridLayouts(this, objectName());
+    QDialog::done(result);
+}
+
+void openPaymentRecords(QWidget* parent) {
+    TF_M_MoneyRecord list(parent);
+    ui::Modal::exec(list);
+}
+
+} // namespace vs::client
