@@ -374,14 +374,7 @@ TF_OpenMember::TF_OpenMember(DataSet& members, QWidget* parent) : QDialog(parent
     Grid = new DataGrid(this);
     Grid->setObjectName(QStringLiteral("DBGridEh1"));
     Grid->setColumns({
-        {QStringLiteral("M_id"),
-         QStringLiteral("会员卡号"),
-         100,
-         true,
-         {},
-         {},
-         FooterKind::Text,
-         QStringLiteral("记录数：")},
+        recordCountCaption(QStringLiteral("M_id"), QStringLiteral("会员卡号"), 100),
         {QStringLiteral("M_Name"), QStringLiteral("会员姓名"), 100},
         {QStringLiteral("C_R_Name"), QStringLiteral("折扣卡"), 90},
         {QStringLiteral("C_B_Name"), QStringLiteral("储值卡"), 90},

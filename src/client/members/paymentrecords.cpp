@@ -332,14 +332,7 @@ void TF_M_MoneyRecord::buildGrid(QVBoxLayout* layout) {
     Grid->setObjectName(QStringLiteral("DBGridEh1"));
     const QString money = QStringLiteral("0.00");
     Grid->setColumns({
-        {QStringLiteral("M_id"),
-         QStringLiteral("会员卡号"),
-         90,
-         true,
-         {},
-         {},
-         FooterKind::Text,
-         QStringLiteral("记录数：")},
+        recordCountCaption(QStringLiteral("M_id"), QStringLiteral("会员卡号"), 90),
         {QStringLiteral("M_name"), QStringLiteral("会员姓名"), 90, true, {}, {}, FooterKind::Count},
         {QStringLiteral("Money_DateTime"), QStringLiteral("交费日期"), 140},
         {QStringLiteral("M_Money"), QStringLiteral("交费金额"), 90, true, {}, money, FooterKind::Sum},

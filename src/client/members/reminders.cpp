@@ -290,14 +290,7 @@ QWidget* TF_M_Remind::buildQueryTab() {
     Grid_Result = new DataGrid(tab);
     Grid_Result->setObjectName(QStringLiteral("DBGridEh1"));
     Grid_Result->setColumns({
-        {QStringLiteral("M_id"),
-         QStringLiteral("会员卡号"),
-         100,
-         true,
-         {},
-         {},
-         FooterKind::Text,
-         QStringLiteral("记录数：")},
+        recordCountCaption(QStringLiteral("M_id"), QStringLiteral("会员卡号"), 100),
         {QStringLiteral("M_Name"), QStringLiteral("会员姓名"), 100, true, {}, {}, FooterKind::Count},
         {QStringLiteral("lx"), QStringLiteral("提醒类型"), 100},
         {QStringLiteral("Remind_bz"), QStringLiteral("提醒时间"), 140},

@@ -26,4 +26,9 @@ struct GridColumn {
     QString footerFormat; // FooterKind::Sum; empty: the column's format
 };
 
+// A first column whose footer reads "记录数：" (the column beside it counts the rows).
+inline GridColumn recordCountCaption(const QString& field, const QString& title, int width) {
+    return {field, title, width, true, {}, {}, FooterKind::Text, QStringLiteral("记录数："), {}};
+}
+
 } // namespace vs::client
