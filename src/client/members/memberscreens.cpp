@@ -1,5 +1,6 @@
 #include "memberscreens.h"
 
+#include "cardtypedialogs.h"
 #include "cardtypes.h"
 #include "checkout/receipts.h"
 #include "memberactions.h"
@@ -7,7 +8,11 @@
 #include "memberform.h"
 #include "recharge.h"
 #include "reminders.h"
+#include "shell/messagebox.h"
 #include "shell/panels.h"
+#include "shell/publicroutines.h"
+
+#include <memory>
 
 namespace vs::client {
 
@@ -25,6 +30,31 @@ void openThrough(PanelId panel, int number, std::function<void(QWidget*)> Member
     });
 }
 
+// The member form's "+" beside a type list: the add dialog of that kind; the new name, or
+// empty when the operator did not save.
+QString addCardTypeFromMemberForm(QWidget* parent, CardTypeKind kind) {
+    auto run = [&](auto& dialog) -> QString {
+        dialog.startAdding(GetId());
+        if (ui::Modal::exec(dialog) != QDialog::Accepted) return {};
+        return dialog.form().name.trimmed();
+    };
+    switch (kind) {
+    case CardTypeKind::Level: {
+        TFhyksz_hydj dialog(parent);
+        return run(dialog);
+    }
+    case CardTypeKind::Bank: {
+        TFhyksz_yhfs dialog(parent);
+        return run(dialog);
+    }
+    case CardTypeKind::Degree: {
+        TFhyksz_jck dialog(parent);
+        return run(dialog);
+    }
+    }
+    return {};
+}
+
 } // namespace
 
 void registerMemberScreens() {
@@ -33,6 +63,7 @@ void registerMemberScreens() {
     registerMemberBrowserScreens();
     registerRechargeScreens();
     registerMaintenanceScreens();
+    setAddCardTypeDialog(addCardTypeFromMemberForm);
     // A new member's opening deposit prints the recharge receipt.
     setMemberMoneyReceiptPrinter([](const TPrintXP_Member_Money& r) { PrintXP_Member_Money(r); });
 
