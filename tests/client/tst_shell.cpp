@@ -220,7 +220,7 @@ private Q_SLOTS:
 
         // The member page and the card settings open their screens.
         QStringList opened;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             Modal::setNextHandler([&](QDialog& d) {
                 opened << d.windowTitle();
                 return int(QDialog::Rejected);
@@ -228,10 +228,12 @@ private Q_SLOTS:
         w.Fmember1->click(1);
         w.Fmember1->click(2);
         w.Fmember1->click(3);
+        w.Fmember1->click(4);
         w.Fxtsz1->click(1);
         QCOMPARE(opened, (QStringList{QStringLiteral("会员基本信息"), QStringLiteral("会员交费记录"),
-                                      QStringLiteral("会员提醒"), QStringLiteral("会员卡设置")}));
-        texts();
+                                      QStringLiteral("会员提醒"), QStringLiteral("会员消费统计"),
+                                      QStringLiteral("会员卡设置")}));
+        QVERIFY(texts().isEmpty()); // every screen loaded its rows without a refusal
 
         // Only admin opens the online-payment settings.
         Czy = QStringLiteral("张敏");

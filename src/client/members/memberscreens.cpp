@@ -8,6 +8,7 @@
 #include "memberform.h"
 #include "recharge.h"
 #include "reminders.h"
+#include "reports/consumptionreport.h"
 #include "shell/messagebox.h"
 #include "shell/panels.h"
 #include "shell/publicroutines.h"
@@ -70,6 +71,8 @@ void registerMemberScreens() {
     openThrough(PanelId::Members, 1, &MemberActions::memberBrowser, QStringLiteral("会员信息"));
     openThrough(PanelId::Members, 2, &MemberActions::paymentRecords, QStringLiteral("会员交费"));
     openThrough(PanelId::Members, 3, &MemberActions::reminders, QStringLiteral("事件提醒"));
+    // The member page's consumption statistics: the bill summary of the consumption report.
+    setPanelAction(PanelId::Members, 4, openConsumptionReport);
     openThrough(PanelId::Settings, 1, &MemberActions::cardTypes, QStringLiteral("会员卡设置"));
 }
 

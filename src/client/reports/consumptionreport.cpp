@@ -1,0 +1,174 @@
+#include "consumptionreport.h"
+
+#include "common/sqlquote.h"
+#include "shell/datagrid/datagrid.h"
+#include "shell/datagrid/gridcommands.h"
+#include "shell/gateway.h"
+#include "shell/messagebox.h"
+#include "shell/publicroutines.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vs::client {
+
+namespace {
+
+QString day(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+GridColumn money(const char* field, const char* title) {
+    return {QString::fromLatin1(field), QString::fromUtf8(title), 90, true, {},
+            QStringLiteral("0.00"),     FooterKind::Sum};
+}
+
+QList<GridColumn> summaryColumns() {
+    return {
+        recordCountCaption(QStringLiteral("Date_Time"), QStringLiteral("消费日期"), 140),
+        {QStringLiteral("M_id"), QStringLiteral("会员卡号"), 90, true, {}, {}, FooterKind::Count},
+        {QStringLiteral("M_name"), QStringLiteral("会员姓名"), 90},
+        money("Consume_Money", "消费金额"),
+        {QStringLiteral("Consume_Degree"),
+         QStringLiteral("消费次数(计次卡)"),
+         110,
+         true,
+         {},
+         QStringLiteral("0"),
+         FooterKind::Sum},
+        {QStringLiteral("R_Integral"),
+         QStringLiteral("本次积分"),
+         80,
+         true,
+         {},
+         QStringLiteral("0"),
+         FooterKind::Sum},
+        money("Cash", "现金结帐"),
+        money("Reserve", "储值卡结帐"),
+        money("Credit_Card", "信用卡结账"),
+        {QStringLiteral("Integral"),
+         QStringLiteral("积分结帐"),
+         80,
+         true,
+         {},
+         QStringLiteral("0"),
+         FooterKind::Sum},
+        money("FK_Djq", "代金券结账"),
+        money("FK_Zfb", "支付宝结账"),
+        money("FK_Wx", "微信结账"),
+        money("FK_Qt", "其它结账"),
+        money("Debt", "欠款"),
+        {QStringLiteral("U_Name"), QStringLiteral("操作员"), 80},
+        {QStringLiteral("C_Name"), QStringLiteral("所属分店"), 90},
+        {QStringLiteral("Consume_BZ"), QStringLiteral("备注"), 160},
+    };
+}
+
+} // namespace
+
+QString consumptionSummarySql(const QDate& from, const QDate& to, const QString& memberText) {
+    QString sql = QStringLiteral(
+        " select "
+        "Consume_id,Date_Time,M_Consume.M_id,M_name,Consume_Money,M_Consume.U_Name,R_Integral,R_Money,"
+        "Cash,Reserve, FK_Djq, FK_Zfb, FK_Wx, FK_Qt, M_Consume.C_Name,Credit_Card,Debt,Integral,Consume_BZ,"
+        "Consume_Degree,EraseMoney,Chain_IC from M_Consume,Member where M_Consume.M_id=Member.M_id and "
+        "del_zt=0");
+    sql += QStringLiteral(" and left(Date_Time,10)>=") + sqlQuote(day(from)) +
+           QStringLiteral(" and left(Date_Time,10)<=") + sqlQuote(day(to));
+    const QString t = memberText.trimmed();
+    if (!t.isEmpty()) {
+        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
+        sql += QStringLiteral(" and (M_Consume.M_id") + like + QStringLiteral(" or M_name") + like +
+               QStringLiteral(" or M_Shorthand") + like + QStringLiteral(" or C_M_ID") + like + u')';
+    }
+    return sql + QStringLiteral(" order by Date_Time desc");
+}
+
+TF_R_Consume::TF_R_Consume(QWidget* parent)
+    : QDialog(parent), DateEdit1(new QDateEdit(this)), DateEdit2(new QDateEdit(this)),
+      Edit1(new QLineEdit(this)), btnQuery(new QPushButton(QStringLiteral("查询"), this)),
+      Grid(new DataGrid(this)) {
+    setObjectName(QStringLiteral("F_R_Consume"));
+    setWindowTitle(QStringLiteral("会员消费统计"));
+    resize(1200, 640);
+    for (QDateEdit* d : {DateEdit1, DateEdit2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    const QDate today = QDate::currentDate();
+    DateEdit1->setDate(today.addMonths(-1));
+    DateEdit2->setDate(today);
+    Edit1->setPlaceholderText(QStringLiteral("可以输入会员卡号、姓名或姓名简拼"));
+    btnQuery->setAutoDefault(false);
+
+    // Quick date presets beside the range.
+    auto* quick = new QToolButton(this);
+    quick->setArrowType(Qt::DownArrow);
+    quick->setToolTip(QStringLiteral("快速选择日期"));
+    quick->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(quick);
+    const char* presets[] = {"今天", "昨天", "前天", "本周", "上周", "本月", "上月", "所有"};
+    for (int zt = 0; zt < 8; ++zt)
+        menu->addAction(QString::fromUtf8(presets[zt]), this,
+                        [this, zt] { Set_Select_Date(DateEdit1, DateEdit2, btnQuery, zt); });
+    quick->setMenu(menu);
+
+    Grid->setObjectName(QStringLiteral("dxDBGrid1"));
+    Grid->setColumns(summaryColumns());
+    auto* print = new QPushButton(QStringLiteral("打印"), this);
+    auto* exportButton = new QPushButton(QStringLiteral("导出"), this);
+    auto* close = new QPushButton(QStringLiteral("退出"), this);
+    for (QPushButton* b : {print, exportButton, close})
+        b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("消费日期："), this));
+    top->addWidget(DateEdit1);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(DateEdit2);
+    top->addWidget(quick);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("会员："), this));
+    top->addWidget(Edit1, 1);
+    top->addWidget(btnQuery);
+    top->addWidget(print);
+    top->addWidget(exportButton);
+    top->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Grid, 1);
+
+    connect(btnQuery, &QPushButton::clicked, this, &TF_R_Consume::query);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TF_R_Consume::query);
+    connect(print, &QPushButton::clicked, this, [this] { PrintGrid(Grid, QStringLiteral("会员消费汇总")); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { SaveExcel(Grid); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    SetDBGrid(this);
+    restoreGridLayouts(this, objectName());
+    Grid->setDataSet(&data_);
+    query();
+}
+
+void TF_R_Consume::query() {
+    if (Select_SQL(consumptionSummarySql(DateEdit1->date(), DateEdit2->date(), Edit1->text()), data_))
+        Grid->reload();
+}
+
+void TF_R_Consume::done(int result) {
+    saveGridLayouts(this, objectName());
+    QDialog::done(result);
+}
+
+void openConsumptionReport(QWidget* parent) {
+    TF_R_Consume report(parent);
+    ui::Modal::exec(report);
+}
+
+} // namespace vs::client
