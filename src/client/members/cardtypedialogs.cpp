@@ -3,12 +3,14 @@
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 
+#include "shell/numberfilter.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -25,11 +27,10 @@ QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
-// Money and rates: an optional sign, digits and at most two decimals.
+// Money and rates: the shared number-field filter (sign, digits, at most two decimals).
 QLineEdit* amountEdit(Currency initial, QWidget* parent) {
     auto* edit = new QLineEdit(amountText(initial), parent);
-    static const QRegularExpression pattern(QStringLiteral("-?\\d{0,10}(\\.\\d{0,2})?"));
-    edit->setValidator(new QRegularExpressionValidator(pattern, edit));
+    NumberFieldFilter::install(edit);
     edit->setAlignment(Qt::AlignRight);
     edit->setFixedWidth(kNumberWidth);
     return edit;
