@@ -26,14 +26,18 @@ std::string sqlQuote(std::string_view text) {
     return out;
 }
 
-QString sqlLikeContains(const QString& text) {
+QString likeContainsPattern(const QString& text) {
     QString escaped;
     escaped.reserve(text.size() + 4);
     for (QChar c : text) {
         if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
         escaped += c;
     }
-    return sqlQuote(u'%' + escaped + u'%');
+    return u'%' + escaped + u'%';
+}
+
+QString sqlLikeContains(const QString& text) {
+    return sqlQuote(likeContainsPattern(text));
 }
 
 } // namespace vs

@@ -14,6 +14,8 @@ std::string sqlQuote(std::string_view text);
 // A 'like' operand that finds text anywhere, with the operator's own %, _ and \ matched literally:
 // use as  column + " like " + sqlLikeContains(text) + kLikeEscape.
 QString sqlLikeContains(const QString& text);
+// The same pattern unquoted, for a bound parameter.
+QString likeContainsPattern(const QString& text);
 inline constexpr const char* kLikeEscape = " escape '\\'";
 
 // Booleans are written into SQL text as "-1" (true) and "0" (false).

@@ -1,5 +1,6 @@
 // Members, their cards, recharges and transfers.
 
+#include "common/sqlquote.h"
 #include "server/core/methodtable.h"
 #include "server/core/sessions.h"
 #include "server/core/worklog.h"
@@ -98,18 +99,8 @@ WireValue updateImage(CallContext& ctx, Args& a) {
     });
 }
 
-// A bound 'like' operand that finds text anywhere, the operator's %, _ and \ matched literally.
-QString containsPattern(const QString& text) {
-    QString escaped;
-    for (QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
 DataSet weChatPage(db::Connection& db, const QString& query, int page) {
-    const QString pattern = containsPattern(query);
+    const QString pattern = likeContainsPattern(query);
     DataSet rows = db.query(
         "select OpenID,NickName,Sex,Province,City from WxUser where NickName like ? escape "
         "'\\' or OpenID like ? escape '\\' order by NickName,OpenID limit ? offset ?",
