@@ -215,12 +215,15 @@ private Q_SLOTS:
         QCOMPARE(shown[0].caption, QStringLiteral("提示"));
         QCOMPARE(shown[0].text, QStringLiteral("您没有权限操作该功能！"));
         Qx[int(RightArea::Goods)] = QString(65, u'1');
-        w.Fspgl1->click(1);
-        QVERIFY(texts().first().contains(QString::fromUtf8(kNotYetAvailable)));
+        // A screen that is not built yet says so.
+        w.F_Report1->click(1);
+        const QStringList notYet = texts();
+        QCOMPARE(notYet.size(), 1);
+        QVERIFY(notYet.first().contains(QString::fromUtf8(kNotYetAvailable)));
 
         // The member page and the card settings open their screens.
         QStringList opened;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 9; ++i)
             Modal::setNextHandler([&](QDialog& d) {
                 opened << d.windowTitle();
                 return int(QDialog::Rejected);
@@ -230,9 +233,13 @@ private Q_SLOTS:
         w.Fmember1->click(3);
         w.Fmember1->click(4);
         w.Fxtsz1->click(1);
+        for (int button = 1; button <= 4; ++button)
+            w.Fspgl1->click(button);
         QCOMPARE(opened, (QStringList{QStringLiteral("会员基本信息"), QStringLiteral("会员交费记录"),
                                       QStringLiteral("会员提醒"), QStringLiteral("会员消费统计"),
-                                      QStringLiteral("会员卡设置")}));
+                                      QStringLiteral("会员卡设置"), QStringLiteral("商品基本信息"),
+                                      QStringLiteral("商品进货"), QStringLiteral("商品退货"),
+                                      QStringLiteral("商品变动查询")}));
         QVERIFY(texts().isEmpty()); // every screen loaded its rows without a refusal
 
         // Only admin opens the online-payment settings.

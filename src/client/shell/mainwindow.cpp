@@ -4,6 +4,8 @@
 #include "checkout/consumeview.h"
 #include "datagrid/datagrid.h"
 #include "everyday.h"
+#include "goods/goodsscreens.h"
+#include "goods/stockscreens.h"
 #include "greeting.h"
 #include "members/memberscreens.h"
 #include "messagebox.h"
@@ -88,6 +90,8 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kMainCaption));
 
     registerMemberScreens();
+    registerGoodsListScreens();
+    registerStockScreens();
     F_Consume1 = new TF_Consume(views_);
     Fmember1 = new PanelView(PanelId::Members, views_);
     Fspgl1 = new PanelView(PanelId::Goods, views_);

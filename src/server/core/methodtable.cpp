@@ -25,6 +25,7 @@ MethodTable buildMethodTable() {
     registerSystemMethods(table);
     registerCardTypeMethods(table);
     registerMemberMethods(table);
+    registerGoodsMethods(table);
     return table;
 }
 

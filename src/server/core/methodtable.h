@@ -25,6 +25,7 @@ private:
 void registerSystemMethods(MethodTable& table);
 void registerCardTypeMethods(MethodTable& table);
 void registerMemberMethods(MethodTable& table);
+void registerGoodsMethods(MethodTable& table);
 MethodTable buildMethodTable();
 
 } // namespace vs::server

@@ -1,0 +1,351 @@
+#include "server/goods/goodsrecord.h"
+
+#include "common/datetext.h"
+#include "server/goods/stockmoves.h"
+#include "server/members/refusal.h"
+#include "server/text/shorthand.h"
+
+#include <QSet>
+#include <QUuid>
+
+namespace vs::server::goods {
+
+namespace {
+
+using members::Refused;
+
+[[noreturn]] void refuse(const QString& reason) {
+    throw Refused(members::kRefusedWithText, reason);
+}
+
+// ---- reading packets ---------------------------------------------------------------------------
+
+QString text(DataSet& p, QStringView field) {
+    return p.hasField(field) ? p.field(field).asString() : QString();
+}
+int number(DataSet& p, QStringView field) {
+    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asInteger() : 0;
+}
+bool flag(DataSet& p, QStringView field) {
+    return p.hasField(field) && !p.field(field).isNull() && p.field(field).asBoolean();
+}
+// BCD and float fields alike; a float is taken to the nearest ten-thousandth at once.
+Currency money(DataSet& p, QStringView field) {
+    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asCurrency() : Currency();
+}
+double quantity(DataSet& p, QStringView field) {
+    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asFloat() : 0.0;
+}
+
+void requireRow(DataSet& p, const QString& what) {
+    if (p.isEmpty()) refuse(QStringLiteral("%1为空，无法保存！").arg(what));
+    p.first();
+}
+
+// ---- checks ------------------------------------------------------------------------------------
+
+const Currency kOne = Currency::fromYuan(1);
+
+void checkRate(Currency rate, const QString& message) {
+    if (rate < Currency() || rate > kOne) refuse(message);
+}
+
+void checkOfferDays(bool on, const QString& first, const QString& last) {
+    if (!on) return;
+    if (first.isEmpty() || last.isEmpty()) refuse(QStringLiteral("请输入特价销售的执行时间！"));
+    if (first > last) refuse(QStringLiteral("执行时间的开始时间不能大于截止时间！"));
+}
+
+void checkFields(const GoodsRecord& g) {
+    if (g.id.isEmpty()) refuse(QStringLiteral("商品编号不能为空，请重新输入！"));
+    if (g.id.contains(u'+')) refuse(QStringLiteral("商品编号中不能包括+号，请重新输入！"));
+    if (g.id.contains(u'-')) refuse(QStringLiteral("商品编号中不能包括-号，请重新输入！"));
+    if (g.name.isEmpty()) refuse(QStringLiteral("商品名称不能为空，请重新输入！"));
+    if (g.sort.isEmpty()) refuse(QStringLiteral("商品类别不能为空，请重新输入！"));
+    if (g.kind < 0 || g.kind > 2) refuse(QStringLiteral("商品类型不正确！"));
+    checkRate(g.ownRate, QStringLiteral("销售折扣不正确！"));
+    checkOfferDays(g.offerOn, g.offerFirstDay, g.offerLastDay);
+    if (g.openingStock < 0) refuse(QStringLiteral("期初库存数量不能小于0！"));
+}
+
+QString nameOf(db::Connection& db, const QString& id) {
+    return db.scalar("select G_Name from Goods where G_id=?", {id}).toString();
+}
+
+bool goodsExists(db::Connection& db, const QString& id) {
+    return !db.query("select G_id from Goods where G_id=?", {id}).isEmpty();
+}
+
+void checkUnique(db::Connection& db, const GoodsRecord& g) {
+    const bool exists = goodsExists(db, g.id);
+    if (g.isNew && exists)
+        refuse(QStringLiteral("商品编号“%1”已经存在（%2），请重新输入！").arg(g.id, nameOf(db, g.id)));
+    if (!g.isNew && !exists) refuse(QStringLiteral("商品编号“%1”不存在，无法修改！").arg(g.id));
+    if (g.barcode.isEmpty()) return;
+    DataSet other = db.query("select G_id,G_Name from Goods where G_TM=? and G_id<>?", {g.barcode, g.id});
+    if (!other.isEmpty())
+        refuse(QStringLiteral("商品条码“%1”已经被商品“%2”（%3）使用，请重新输入！")
+                   .arg(g.barcode, other.field(u"G_Name").asString(), other.field(u"G_id").asString()));
+}
+
+void addSortIfMissing(db::Connection& db, const QString& sort) {
+    if (db.query("select G_Sort from Goods_Sort where G_Sort=?", {sort}).isEmpty())
+        db.execute("insert into Goods_Sort(G_Sort) values(?)", {sort});
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+// Values shared by insert and update, in the order of kCommonColumns.
+constexpr const char* kCommonColumns[] = {
+    "G_Sort",        "G_Name",      "G_Shorthand", "G_Unit",        "G_Bz",       "G_TM",
+    "G_State",       "Stock_State", "P_Price",     "S_Price",       "S_Rebate",   "Price_State",
+    "Special_offer", "Date_Time1",  "Date_Time2",  "Special_Goods", "G_Integral", "Exchange_State",
+    "E_Integral",    "Xzzt",        "Xzsl",        "Jssp_Zt",       "Jssp_Je"};
+
+db::SqlParams commonValues(const GoodsRecord& g) {
+    const bool timed = g.kind == 2;
+    return {g.sort,
+            g.name,
+            shorthandOf(g.name),
+            g.unit,
+            g.remark,
+            g.barcode,
+            g.enabled,
+            std::int64_t(g.kind),
+            timed ? Currency() : g.purchasePrice,
+            timed ? g.timedRate : g.salePrice,
+            g.ownRate,
+            g.offerOn,
+            g.offerOn ? g.offerPrice : Currency(),
+            g.offerOn ? g.offerFirstDay : QString(),
+            g.offerOn ? g.offerLastDay : QString(),
+            g.specialPoints,
+            std::int64_t(g.specialPoints ? g.pointsPerUnit : 0),
+            g.exchangeable,
+            std::int64_t(g.exchangeable ? g.exchangePoints : 0),
+            std::int64_t(g.limitPeriod),
+            std::int64_t(g.limitQuantity),
+            std::int64_t(timed ? g.timedRule : 0),
+            timed ? g.timedRate : Currency()};
+}
+
+void insertGoods(db::Connection& db, const GoodsRecord& g) {
+    std::string columns = "G_id,S_Amount,Cost_Price";
+    std::string marks = "?,?,?";
+    for (const char* c : kCommonColumns) {
+        columns += std::string(",") + c;
+        marks += ",?";
+    }
+    db::SqlParams values{g.id, 0.0, g.kind == 0 ? g.costPrice : Currency()};
+    const db::SqlParams common = commonValues(g);
+    values.insert(values.end(), common.begin(), common.end());
+    db.execute("insert into Goods(" + columns + ") values(" + marks + ")", values);
+}
+
+void updateGoods(db::Connection& db, const GoodsRecord& g) {
+    std::string sets;
+    for (const char* c : kCommonColumns)
+        sets += std::string(sets.empty() ? "" : ",") + c + "=?";
+    db::SqlParams values = commonValues(g);
+    values.push_back(g.id);
+    db.execute("update Goods set " + sets + " where G_id=?", values);
+}
+
+// The opening stock of a new stock goods is its first movement.
+void bookOpeningStock(db::Connection& db, const GoodsRecord& g) {
+    if (g.kind != 0 || thousandths(g.openingStock) == 0) return;
+    db.execute("insert into StockChange(State,StateBz,Date_Time,G_id,Price,Amount_IN,Amount_OUT,U_Name,"
+               "C_Name,Bz) values(0,?,?,?,?,?,0,?,?,?)",
+               {QStringLiteral("期初建帐"), nowText(), g.id, g.costPrice,
+                fromThousandths(thousandths(g.openingStock)), g.operatorName, g.branch,
+                QStringLiteral("期初库存")});
+    db.execute("update Goods set S_Amount=? where G_id=?",
+               {fromThousandths(thousandths(g.openingStock)), g.id});
+}
+
+// ---- level prices ------------------------------------------------------------------------------
+
+bool isNone(const QString& t) {
+    return t.trimmed().isEmpty() || t.trimmed() == QStringLiteral("无");
+}
+
+Currency parsedAmount(const QString& t, const QString& what, const QString& level) {
+    const auto v = Currency::parse(t.trimmed());
+    if (!v) refuse(QStringLiteral("会员等级“%1”的%2“%3”不是数字！").arg(level, what, t));
+    return *v;
+}
+
+struct LevelRow {
+    QString level;
+    int mode;
+    Currency rate, price;
+};
+
+LevelRow levelRow(const LevelPriceLine& line) {
+    const bool hasRate = !isNone(line.rateText);
+    const bool hasPrice = !isNone(line.priceText);
+    if (hasRate && hasPrice)
+        refuse(QStringLiteral("会员等级“%1”只能设置单项折扣或单项售价中的一种！").arg(line.level));
+    if (hasRate) {
+        const Currency rate = parsedAmount(line.rateText, QStringLiteral("单项折扣"), line.level);
+        checkRate(rate, QStringLiteral("会员等级“%1”的单项折扣不正确！").arg(line.level));
+        return {line.level, 0, rate, Currency()};
+    }
+    if (hasPrice) {
+        const Currency price = parsedAmount(line.priceText, QStringLiteral("单项售价"), line.level);
+        if (price < Currency()) refuse(QStringLiteral("会员等级“%1”的单项售价不能小于0！").arg(line.level));
+        return {line.level, 1, kOne, price};
+    }
+    return {line.level, 2, kOne, Currency()};
+}
+
+std::vector<LevelRow> checkedLevels(db::Connection& db, const std::vector<LevelPriceLine>& lines) {
+    std::vector<LevelRow> rows;
+    QSet<QString> seen;
+    for (const LevelPriceLine& line : lines) {
+        if (line.level.isEmpty()) refuse(QStringLiteral("会员等级不能为空！"));
+        if (seen.contains(line.level)) refuse(QStringLiteral("会员等级“%1”重复！").arg(line.level));
+        seen.insert(line.level);
+        if (db.query("select id from Rebate_Card where C_R_Name=?", {line.level}).isEmpty())
+            refuse(QStringLiteral("会员等级“%1”不存在！").arg(line.level));
+        rows.push_back(levelRow(line));
+    }
+    return rows;
+}
+
+void replaceLevelPrices(db::Connection& db, const QString& goodsId, const std::vector<LevelRow>& rows) {
+    db.execute("delete from Grade_Rebate where G_ID=?", {goodsId});
+    for (const LevelRow& r : rows)
+        db.execute("insert into Grade_Rebate(id,G_ID,C_R_Name,DJ_Rebate,DJ_Price,DJ_ZT) values(?,?,?,?,?,?)",
+                   {QUuid::createUuid().toString(QUuid::WithoutBraces), goodsId, r.level, r.rate, r.price,
+                    std::int64_t(r.mode)});
+}
+
+QString levelSummary(const std::vector<LevelRow>& rows) {
+    QStringList parts;
+    for (const LevelRow& r : rows) {
+        if (r.mode == 0) parts << QStringLiteral("%1折扣%2").arg(r.level, r.rate.toString(2));
+        if (r.mode == 1) parts << QStringLiteral("%1售价%2").arg(r.level, r.price.toString(2));
+    }
+    return parts.isEmpty() ? QStringLiteral("无会员单项价") : parts.join(QStringLiteral("，"));
+}
+
+} // namespace
+
+GoodsRecord goodsFromPacket(DataSet p) {
+    requireRow(p, QStringLiteral("商品资料"));
+    GoodsRecord g;
+    g.isNew = number(p, u"zt") == 0;
+    g.id = text(p, u"G_id").trimmed();
+    g.sort = text(p, u"G_Sort").trimmed();
+    g.name = text(p, u"G_Name").trimmed();
+    g.unit = text(p, u"G_Unit").trimmed();
+    g.remark = text(p, u"G_Bz");
+    g.barcode = text(p, u"G_TM").trimmed();
+    g.kind = number(p, u"Stock_State");
+    g.purchasePrice = money(p, u"P_Price");
+    g.salePrice = money(p, u"S_Price");
+    g.ownRate = p.hasField(u"S_Rebate") ? money(p, u"S_Rebate") : kOne;
+    g.offerOn = flag(p, u"Price_State");
+    g.offerPrice = money(p, u"Special_offer");
+    g.offerFirstDay = text(p, u"Date_Time1").trimmed();
+    g.offerLastDay = text(p, u"Date_Time2").trimmed();
+    g.specialPoints = flag(p, u"Special_Goods");
+    g.pointsPerUnit = number(p, u"G_Integral");
+    g.exchangeable = flag(p, u"Exchange_State");
+    g.exchangePoints = number(p, u"E_Integral");
+    g.openingStock = quantity(p, u"S_Amount");
+    g.costPrice = money(p, u"Cost_Price");
+    g.enabled = !p.hasField(u"G_State") || flag(p, u"G_State");
+    g.limitPeriod = number(p, u"Xzzt");
+    g.limitQuantity = number(p, u"Xzsl");
+    g.timedRule = number(p, u"Jssp_Zt");
+    g.timedRate = money(p, u"Jssp_Je");
+    if (g.kind == 2 && g.timedRate.isZero()) g.timedRate = g.salePrice; // the import sends no rate
+    g.operatorName = text(p, u"U_Name");
+    g.branch = text(p, u"C_Name");
+    return g;
+}
+
+QString saveGoods(db::Connection& db, const GoodsRecord& g) {
+    checkFields(g);
+    checkUnique(db, g);
+    addSortIfMissing(db, g.sort);
+    if (!g.unit.isEmpty()) addUnit(db, g.unit);
+    if (g.isNew) {
+        insertGoods(db, g);
+        bookOpeningStock(db, g);
+        return QStringLiteral("增加商品：%1（%2）").arg(g.id, g.name);
+    }
+    updateGoods(db, g);
+    return QStringLiteral("修改商品：%1（%2）").arg(g.id, g.name);
+}
+
+bool addUnit(db::Connection& db, const QString& unit) {
+    if (unit.isEmpty() || !db.query("select G_Unit from Goods_Unit where G_Unit=?", {unit}).isEmpty())
+        return false;
+    db.execute("insert into Goods_Unit(G_Unit) values(?)", {unit});
+    return true;
+}
+
+QString replaceSorts(db::Connection& db, const QStringList& sorts) {
+    QStringList wanted;
+    for (const QString& s : sorts)
+        if (!s.trimmed().isEmpty() && !wanted.contains(s.trimmed())) wanted << s.trimmed();
+    QStringList removed, added;
+    DataSet existing = db.query("select G_Sort from Goods_Sort");
+    for (existing.first(); !existing.eof(); existing.next()) {
+        const QString sort = existing.field(0).asString();
+        if (wanted.contains(sort)) continue;
+        if (db.scalar("select count(*) from Goods where G_Sort=?", {sort}).toInt() > 0)
+            refuse(QStringLiteral("商品类别“%1”已经有商品在使用，不能被删除或改名！").arg(sort));
+        db.execute("delete from Goods_Sort where G_Sort=?", {sort});
+        removed << sort;
+    }
+    for (const QString& sort : wanted)
+        if (db.query("select G_Sort from Goods_Sort where G_Sort=?", {sort}).isEmpty()) {
+            db.execute("insert into Goods_Sort(G_Sort) values(?)", {sort});
+            added << sort;
+        }
+    return QStringLiteral("修改商品类别：增加%1，删除%2")
+        .arg(added.isEmpty() ? QStringLiteral("无") : added.join(u'、'),
+             removed.isEmpty() ? QStringLiteral("无") : removed.join(u'、'));
+}
+
+PriceChange priceChangeFromPackets(DataSet goods, DataSet levels) {
+    requireRow(goods, QStringLiteral("商品价格"));
+    PriceChange c;
+    c.goodsId = text(goods, u"G_id").trimmed();
+    c.purchasePrice = money(goods, u"P_Price");
+    c.salePrice = money(goods, u"S_Price");
+    c.ownRate = goods.hasField(u"S_Rebate") ? money(goods, u"S_Rebate") : kOne;
+    c.offerOn = flag(goods, u"Price_State");
+    c.offerPrice = money(goods, u"Special_offer");
+    c.offerFirstDay = text(goods, u"Date_Time1").trimmed();
+    c.offerLastDay = text(goods, u"Date_Time2").trimmed();
+    for (levels.first(); !levels.eof(); levels.next())
+        c.levels.push_back(
+            {text(levels, u"C_R_Name").trimmed(), text(levels, u"DJ_Rebate"), text(levels, u"DJ_Price")});
+    return c;
+}
+
+QString applyPriceChange(db::Connection& db, const PriceChange& c) {
+    if (c.goodsId.isEmpty()) refuse(QStringLiteral("商品编号不能为空！"));
+    if (!goodsExists(db, c.goodsId)) refuse(QStringLiteral("商品编号“%1”不存在，无法调价！").arg(c.goodsId));
+    checkRate(c.ownRate, QStringLiteral("销售折扣不正确！"));
+    checkOfferDays(c.offerOn, c.offerFirstDay, c.offerLastDay);
+    const std::vector<LevelRow> rows = checkedLevels(db, c.levels);
+    db.execute("update Goods set P_Price=?,S_Price=?,S_Rebate=?,Price_State=?,Special_offer=?,Date_Time1=?,"
+               "Date_Time2=? where G_id=?",
+               {c.purchasePrice, c.salePrice, c.ownRate, c.offerOn, c.offerOn ? c.offerPrice : Currency(),
+                c.offerOn ? c.offerFirstDay : QString(), c.offerOn ? c.offerLastDay : QString(), c.goodsId});
+    replaceLevelPrices(db, c.goodsId, rows);
+    QString log = QStringLiteral("商品调价：%1（%2），售价%3，折扣%4")
+                      .arg(c.goodsId, nameOf(db, c.goodsId), c.salePrice.toString(2), c.ownRate.toString(2));
+    if (c.offerOn)
+        log += QStringLiteral("，特价%1（%2至%3）")
+                   .arg(c.offerPrice.toString(2), c.offerFirstDay, c.offerLastDay);
+    return log + QStringLiteral("，") + levelSummary(rows);
+}
+
+} // namespace vs::server::goods
