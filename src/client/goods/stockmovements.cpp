@@ -1,5 +1,7 @@
 #include "stockmovements.h"
 
+#include "shell/printedlist.h"
+
 #include "common/datetext.h"
 #include "common/sqlquote.h"
 #include "goods/purchaselogic.h"
@@ -158,111 +160,14 @@ PrintedList printedList(const DataSet& rows, const QString& rq1, const QString& 
     return list;
 }
 
-namespace {
-
-QFont reportFont(int points, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Title and heading on the first page, column titles on every page, the totals after the last row.
-class ListPainter {
-public:
-    ListPainter(const PrintedList& list, QPagedPaintDevice& device)
-        : list_(list), device_(device), body_(reportFont(9)), bold_(reportFont(9, true)),
-          title_(reportFont(16, true)) {
-        line_ = QFontMetricsF(body_, &device).height() * 1.5;
-        double total = 0;
-        for (const PrintedColumn& c : kPrintedColumns)
-            total += c.weight;
-        double x = 0;
-        for (const PrintedColumn& c : kPrintedColumns) {
-            left_ << x;
-            width_ << device.width() * c.weight / total;
-            x += width_.back();
-        }
-    }
-
-    int paint() {
-        if (!painter_.begin(&device_)) throw std::runtime_error("打印机无法开始打印");
-        paintHeading();
-        paintColumnTitles();
-        for (const QStringList& line : list_.lines) {
-            ensureRoom(1);
-            paintCells(line, body_);
-        }
-        ensureRoom(2);
-        rule();
-        paintCells(list_.totals, bold_);
-        painter_.end();
-        return pages_;
-    }
-
-private:
-    void paintHeading() {
-        painter_.setFont(title_);
-        const double titleHeight = QFontMetricsF(title_, &device_).height() * 1.8;
-        painter_.drawText(QRectF(0, y_, device_.width(), titleHeight), Qt::AlignCenter, list_.title);
-        y_ += titleHeight;
-        painter_.setFont(body_);
-        for (const QString& text : list_.heading) {
-            painter_.drawText(QRectF(0, y_, device_.width(), line_), Qt::AlignLeft | Qt::AlignVCenter, text);
-            y_ += line_;
-        }
-    }
-
-    void paintColumnTitles() {
-        rule();
-        paintCells(list_.columns, bold_);
-        rule();
-    }
-
-    void paintCells(const QStringList& cells, const QFont& font) {
-        painter_.setFont(font);
-        const QFontMetricsF fm(font, &device_);
-        const double pad = device_.logicalDpiX() / 25.4;
-        for (int c = 0; c < cells.size(); ++c) {
-            const QRectF cell = QRectF(left_[c], y_, width_[c], line_).adjusted(pad, 0, -pad, 0);
-            const bool number = kPrintedColumns[c].cell != Cell::Text;
-            const auto align = (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            painter_.drawText(cell, int(align), fm.elidedText(cells[c], Qt::ElideRight, cell.width()));
-        }
-        y_ += line_;
-    }
-
-    void rule() {
-        painter_.setPen(QPen(Qt::black, device_.logicalDpiX() / 150.0));
-        const double y = y_ + line_ * 0.25;
-        painter_.drawLine(QPointF(0, y), QPointF(device_.width(), y));
-        y_ += line_ * 0.5;
-    }
-
-    void ensureRoom(int lines) {
-        if (y_ + line_ * lines <= device_.height()) return;
-        device_.newPage();
-        ++pages_;
-        y_ = 0;
-        paintColumnTitles();
-    }
-
-    const PrintedList& list_;
-    QPagedPaintDevice& device_;
-    QPainter painter_;
-    QFont body_, bold_, title_;
-    double line_ = 0;
-    double y_ = 0;
-    int pages_ = 1;
-    QList<double> left_, width_;
-};
-
-} // namespace
-
 int printPrintedList(const PrintedList& list, QPagedPaintDevice& device) {
-    return ListPainter(list, device).paint();
+    PrintedListLayout layout;
+    layout.columns = list.columns;
+    for (const PrintedColumn& c : kPrintedColumns) {
+        layout.weights << c.weight;
+        layout.numeric << (c.cell != Cell::Text);
+    }
+    return paintPrintedList(layout, list.title, list.heading, list.lines, list.totals, device);
 }
 
 } // namespace movements

@@ -1,5 +1,7 @@
 #include "paymentrecords.h"
 
+#include "shell/printedlist.h"
+
 #include "common/datetext.h"
 #include "common/sqlquote.h"
 #include "members/recharge.h"
@@ -120,119 +122,20 @@ PrintedList printedList(const DataSet& rows, const QString& rq1, const QString& 
     return list;
 }
 
-namespace {
-
-QFont reportFont(int points, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Lays out one page after another: heading on the first page, column headers on every page, the
-// closing lines after the last payment.
-class ListPainter {
-public:
-    ListPainter(const PrintedList& list, QPagedPaintDevice& device)
-        : list_(list), device_(device), body_(reportFont(9)), bold_(reportFont(9, true)),
-          title_(reportFont(16, true)) {
-        line_ = QFontMetricsF(body_, &device).height() * 1.5;
-        double total = 0;
-        for (const PrintedColumn& c : kPrintedColumns)
-            total += c.weight;
-        double x = 0;
-        for (const PrintedColumn& c : kPrintedColumns) {
-            left_ << x;
-            width_ << device.width() * c.weight / total;
-            x += width_.back();
-        }
-    }
-
-    int paint() {
-        if (!painter_.begin(&device_)) throw std::runtime_error("打印机无法开始打印");
-        paintHeading();
-        paintColumnHeaders();
-        for (const QStringList& line : list_.lines) {
-            ensureRoom(1);
-            paintCells(line, body_);
-        }
-        ensureRoom(3);
-        rule();
-        QStringList closing = list_.totals;
-        closing[0] = list_.countLine;
-        paintCells(closing, bold_, true);
-        rule();
-        painter_.end();
-        return pages_;
-    }
-
-private:
-    void paintHeading() {
-        painter_.setFont(title_);
-        const double titleHeight = QFontMetricsF(title_, &device_).height() * 1.8;
-        painter_.drawText(QRectF(0, y_, device_.width(), titleHeight), Qt::AlignCenter, list_.title);
-        y_ += titleHeight;
-        painter_.setFont(body_);
-        for (const QString& text : list_.heading) {
-            painter_.drawText(QRectF(0, y_, device_.width(), line_), Qt::AlignLeft | Qt::AlignVCenter, text);
-            y_ += line_;
-        }
-    }
-
-    void paintColumnHeaders() {
-        rule();
-        paintCells(list_.columns, bold_);
-        rule();
-    }
-
-    void paintCells(const QStringList& cells, const QFont& font, bool spanFirst = false) {
-        painter_.setFont(font);
-        const QFontMetricsF fm(font, &device_);
-        const double pad = device_.logicalDpiX() / 25.4;
-        for (int c = 0; c < cells.size(); ++c) {
-            // The count of the closing line may run into the empty cells beside it.
-            const double w = spanFirst && c == 0 ? width_[0] + width_[1] + width_[2] : width_[c];
-            const QRectF cell = QRectF(left_[c], y_, w, line_).adjusted(pad, 0, -pad, 0);
-            const auto align = (rightAligned(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            painter_.drawText(cell, int(align), fm.elidedText(cells[c], Qt::ElideRight, cell.width()));
-        }
-        y_ += line_;
-    }
-
-    // A rule of dashes across the page.
-    void rule() {
-        QPen pen(Qt::black, device_.logicalDpiX() / 150.0, Qt::DashLine);
-        painter_.setPen(pen);
-        const double y = y_ + line_ * 0.25;
-        painter_.drawLine(QPointF(0, y), QPointF(device_.width(), y));
-        painter_.setPen(Qt::black);
-        y_ += line_ * 0.5;
-    }
-
-    void ensureRoom(int lines) {
-        if (y_ + line_ * lines <= device_.height()) return;
-        device_.newPage();
-        ++pages_;
-        y_ = 0;
-        paintColumnHeaders();
-    }
-
-    const PrintedList& list_;
-    QPagedPaintDevice& device_;
-    QPainter painter_;
-    QFont body_, bold_, title_;
-    double line_ = 0;
-    double y_ = 0;
-    int pages_ = 1;
-    QList<double> left_, width_;
-};
-
-} // namespace
-
 int printPrintedList(const PrintedList& list, QPagedPaintDevice& device) {
-    return ListPainter(list, device).paint();
+    PrintedListLayout layout;
+    layout.columns = list.columns;
+    for (int c = 0; c < int(std::size(kPrintedColumns)); ++c) {
+        layout.weights << kPrintedColumns[c].weight;
+        layout.numeric << rightAligned(c);
+    }
+    // The count runs into the empty cells beside it, between two dashed rules.
+    layout.closingSpan = 3;
+    layout.dashedRules = true;
+    layout.ruleBelowClosing = true;
+    QStringList closing = list.totals;
+    closing[0] = list.countLine;
+    return paintPrintedList(layout, list.title, list.heading, list.lines, closing, device);
 }
 
 } // namespace payments
