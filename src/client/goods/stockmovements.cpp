@@ -1,4 +1,5 @@
 #include "stockmovements.h"
+#include "shell/printpreview.h"
 
 #include "shell/printedlist.h"
 
@@ -361,15 +362,8 @@ PrintedList TFspChange::currentPrintedList() const {
 void TFspChange::printList() {
     if (data_.isEmpty()) return;
     const PrintedList list = currentPrintedList();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印预览"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&list](QPrinter* target) { printPrintedList(list, *target); });
-    ui::Modal::exec(preview);
+    ui::showPrintPreview(
+        this, [&list](QPrinter& target) { printPrintedList(list, target); }, QPageLayout::Landscape, 12);
 }
 
 void TFspChange::done(int result) {

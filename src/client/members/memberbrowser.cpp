@@ -1,4 +1,5 @@
 #include "members/memberbrowser.h"
+#include "shell/printpreview.h"
 
 #include "members/memberactions.h"
 #include "members/memberquery.h"
@@ -183,15 +184,9 @@ auto callHook(const Hook& hook, QWidget* parent, const QString& caption, Args&&.
 
 void previewSheet(QWidget* parent, const GridSheet& sheet, const QString& title) {
     const QDateTime printedAt = QDateTime::currentDateTime();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter* target) { printGridPages(sheet, title, *target, printedAt); });
-    ui::Modal::exec(preview);
+    ui::showPrintPreview(
+        parent, [&](QPrinter& target) { printGridPages(sheet, title, target, printedAt); },
+        QPageLayout::Landscape);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "paymentrecords.h"
+#include "shell/printpreview.h"
 
 #include "shell/printedlist.h"
 
@@ -295,14 +296,8 @@ PrintedList TF_M_MoneyRecord::currentPrintedList() const {
 void TF_M_MoneyRecord::printList() {
     if (data_.isEmpty()) return;
     const PrintedList list = currentPrintedList();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印预览"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&list](QPrinter* target) { printPrintedList(list, *target); });
-    ui::Modal::exec(preview);
+    ui::showPrintPreview(
+        this, [&list](QPrinter& target) { printPrintedList(list, target); }, QPageLayout::Portrait, 12);
 }
 
 void TF_M_MoneyRecord::done(int result) {

@@ -1,4 +1,5 @@
 #include "reminders.h"
+#include "shell/printpreview.h"
 
 #include "cardmaintenance.h"
 #include "common/sqlquote.h"
@@ -393,12 +394,7 @@ void TF_M_Remind::runQuery() {
 void TF_M_Remind::printList() {
     if (result_.isEmpty()) return;
     const QString kind = Combo_Kind->currentText();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印预览"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&](QPrinter* p) { printRemindList(result_, kind, *p); });
-    ui::Modal::exec(preview);
+    ui::showPrintPreview(this, [&](QPrinter& p) { printRemindList(result_, kind, p); });
 }
 
 void TF_M_Remind::searchMembers() {

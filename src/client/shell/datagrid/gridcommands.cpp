@@ -1,4 +1,5 @@
 #include "shell/datagrid/gridcommands.h"
+#include "shell/printpreview.h"
 
 #include "shell/datagrid/columnchooser.h"
 #include "shell/datagrid/datagrid.h"
@@ -46,14 +47,7 @@ void PrintGrid(DataGrid* grid, const QString& Title) {
     if (!hasCurrentRow(grid)) return;
     const GridSheet sheet = gridSheet(*grid);
     const QDateTime printedAt = QDateTime::currentDateTime();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    QPrintPreviewDialog preview(&printer, grid);
-    preview.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter* target) { printGridPages(sheet, Title, *target, printedAt); });
-    ui::Modal::exec(preview);
+    ui::showPrintPreview(grid, [&](QPrinter& target) { printGridPages(sheet, Title, target, printedAt); });
 }
 
 } // namespace vs::client
