@@ -238,9 +238,6 @@ private Q_SLOTS:
         const DialogRun run = runDialog(fixture(file.toUtf8().constData()));
         QVERIFY(run.nextEnabled);
         QCOMPARE(run.previewRows, 4);
-        for (const QString& line : run.log)
-            if (line.contains(QStringLiteral("尚未实现")))
-                QSKIP(qPrintable(QStringLiteral("the server does not serve Update_Good yet: ") + line));
         QCOMPARE(run.log.first(), QStringLiteral("开始导入数据"));
         QCOMPARE(run.log.mid(1, 3),
                  QStringList({QStringLiteral("导入商品：可口可乐成功"),

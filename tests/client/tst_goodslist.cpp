@@ -73,11 +73,10 @@ private:
     QTemporaryDir station;
     test::ServerProcess server{{QStringLiteral("--demo")}};
 
-    // Skips when the server does not serve a method yet (it answers "not implemented").
-    void skipWhenNotServed(const QStringList& shown) {
+    // Fails when the server answers that it does not serve a method.
+    void failWhenNotServed(const QStringList& shown) {
         for (const QString& text : shown)
-            if (text.contains(QStringLiteral("服务器尚未实现该功能")))
-                QSKIP(qPrintable(QStringLiteral("the server does not serve this yet: ") + text));
+            QVERIFY2(!text.contains(QStringLiteral("服务器尚未实现该功能")), qPrintable(text));
     }
 
 private Q_SLOTS:
@@ -226,7 +225,7 @@ private Q_SLOTS:
         }));
         TFspxx list;
         list.addGoods();
-        skipWhenNotServed(test::shownTexts());
+        failWhenNotServed(test::shownTexts());
         QCOMPARE(codeShown, expected);
         DataSet row;
         QVERIFY(Select_SQL(
@@ -276,7 +275,7 @@ private Q_SLOTS:
         editor.pointsBox->setChecked(true);
         editor.pointsEdit->setText(QStringLiteral("5"));
         QVERIFY(editor.save());
-        skipWhenNotServed(test::shownTexts());
+        failWhenNotServed(test::shownTexts());
         QCOMPARE(editor.result(), 0); // still open for the next goods
         QCOMPARE(editor.savedCode(), first);
         QCOMPARE(editor.codeEdit->text(), nextCode(first));
@@ -333,7 +332,7 @@ private Q_SLOTS:
         sorts->append();
         sorts->field(u"G_Sort").setValue(QStringLiteral("茶饮"));
         editor.sortPanel->okButton->click();
-        skipWhenNotServed(test::shownTexts());
+        failWhenNotServed(test::shownTexts());
         QVERIFY(announced.contains(QStringLiteral("茶饮")));
         QVERIFY(editor.sortPicker->findText(QStringLiteral("茶饮")) >= 0);
         QVERIFY(!editor.sortPanel->isVisible());
@@ -372,7 +371,7 @@ private Q_SLOTS:
             e.saveButton->click();
         }));
         list.editGoods();
-        skipWhenNotServed(test::shownTexts());
+        failWhenNotServed(test::shownTexts());
         QCOMPARE(list.goods().field(u"G_id").asString(), QStringLiteral("00002"));
         QCOMPARE(list.goods().field(u"S_Price").asCurrency(), Currency::fromYuan(66));
         QCOMPARE(scalar(QStringLiteral("select S_Amount from Goods where G_id='00002'")).toInt(), 45);
@@ -402,7 +401,7 @@ private Q_SLOTS:
             d.saveButton->click();
         }));
         list.adjustPrice();
-        skipWhenNotServed(test::shownTexts());
+        failWhenNotServed(test::shownTexts());
         DataSet rows;
         QVERIFY(
             Select_SQL(QStringLiteral("select C_R_Name,dj_zt,DJ_Rebate from Grade_Rebate where G_ID='00004' "

@@ -38,8 +38,6 @@ using ui::Modal;
 
 namespace {
 
-const char* const kNotThere = "服务器尚未实现该功能";
-
 DataSet select(const QString& sql) {
     DataSet ds;
     if (!Select_SQL(sql, ds)) throw std::runtime_error("查询失败：" + sql.toStdString());
@@ -86,11 +84,6 @@ QSet<QString> birthdayRows(const QString& sql, const char* calendarName) {
         if (rows.field(u"Remind_bz").asString().startsWith(QString::fromUtf8(calendarName)))
             out << rows.field(u"M_id").asString();
     return out;
-}
-
-bool serverLacks() {
-    const QString last = MessageBox::lastRecord().text;
-    return last.contains(QString::fromUtf8(kNotThere));
 }
 
 } // namespace
@@ -246,7 +239,6 @@ private Q_SLOTS:
         taken.setMember(QStringLiteral("00010"), QStringLiteral("x"), Currency(), 0);
         taken.Edit_New->setText(QStringLiteral("00002"));
         taken.btnOk->click();
-        if (serverLacks()) QSKIP("ChangeCardNo is not on the server yet");
         QVERIFY(taken.result() != QDialog::Accepted);
         const QStringList shown = texts();
         QCOMPARE(shown.size(), 1);
@@ -267,7 +259,6 @@ private Q_SLOTS:
             return dlg.result();
         });
         const bool changed = memberActions().changeCard(nullptr, QStringLiteral("00016"));
-        if (serverLacks()) QSKIP("ChangeCardNo is not on the server yet");
         QVERIFY(changed);
         QCOMPARE(countOf(QStringLiteral("select M_id from Member where M_id='00016'")), 0);
         QCOMPARE(countOf(QStringLiteral("select M_id from Member where M_id='90016'")), 1);
@@ -335,7 +326,6 @@ private Q_SLOTS:
             return t.result();
         });
         const bool done = memberActions().transfer(nullptr, QStringLiteral("00004"));
-        if (serverLacks()) QSKIP("Transfer is not on the server yet");
         QVERIFY(done);
         QCOMPARE(balanceOf(QStringLiteral("00004")), from - Currency::fromYuan(5));
         QCOMPARE(balanceOf(QStringLiteral("00007")), to + Currency::fromYuan(5));
@@ -358,7 +348,6 @@ private Q_SLOTS:
             return int(QDialog::Rejected); // the operator gives up
         });
         const bool wrong = memberActions().askMemberPassword(nullptr, QStringLiteral("00003"));
-        if (serverLacks()) QSKIP("VerifyMemberPassword is not on the server yet");
         QVERIFY(!wrong);
         QCOMPARE(texts(), QStringList{QStringLiteral("密码不正确，请重新输入！")});
 

@@ -94,7 +94,7 @@ Modal::Handler answerDeposit(QString* question, bool print, int answer) {
     do {                                                                                                     \
         const QString missing = missingMemberMethods();                                                      \
         if (!missing.isEmpty())                                                                              \
-            QSKIP(qPrintable(QStringLiteral("the server does not save members yet: ") + missing));           \
+            QFAIL(qPrintable(QStringLiteral("the server does not save members: ") + missing));               \
     } while (false)
 
 class MemberFormTest : public QObject {

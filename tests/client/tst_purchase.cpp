@@ -97,8 +97,6 @@ class PurchaseTest : public QObject {
 private:
     QTemporaryDir station;
     test::ServerProcess server{{QStringLiteral("--demo")}};
-    bool serverBooksStock = false;
-    QString skipReason;
 
     QStringList texts() { return test::shownTexts(); }
 
@@ -108,15 +106,6 @@ private Q_SLOTS:
         QVERIFY(Server);
         Czy = QStringLiteral("admin");
         Chain_Name = QStringLiteral("总店");
-        // Does the server book purchases yet? An empty list is refused with a reason.
-        try {
-            QString reason;
-            const int code = Server->Update_Good_Cgjh(reason, RemoteVariant());
-            serverBooksStock = code != 0 && !reason.isEmpty();
-            skipReason = reason;
-        } catch (const std::exception& e) {
-            skipReason = QString::fromUtf8(e.what());
-        }
         registerStockScreens();
     }
 
@@ -254,7 +243,6 @@ private Q_SLOTS:
     }
 
     void purchaseThreeLinesThenReturnOne() {
-        if (!serverBooksStock) QSKIP(qPrintable(QStringLiteral("服务器还不能进货：") + skipReason));
         const double mask = stockOf(kMask), cleanser = stockOf(kCleanser), water = stockOf(kWater);
         const int moves = movementCount();
         Modal::setNextHandler(onScreen([](TStockEntry& s) {
@@ -295,7 +283,6 @@ private Q_SLOTS:
     }
 
     void movementsListThemByKind() {
-        if (!serverBooksStock) QSKIP(qPrintable(QStringLiteral("服务器还不能进货：") + skipReason));
         const QString pdfPath = station.filePath(QStringLiteral("movements.pdf"));
         Modal::setNextHandler([pdfPath](QDialog& d) {
             auto& screen = static_cast<TFspChange&>(d);
@@ -337,7 +324,6 @@ private Q_SLOTS:
     }
 
     void returnBeyondStockIsRefusedWithTheServersReason() {
-        if (!serverBooksStock) QSKIP(qPrintable(QStringLiteral("服务器还不能退货：") + skipReason));
         const double cleanser = stockOf(kCleanser);
         const int moves = movementCount();
         int linesKept = 0;

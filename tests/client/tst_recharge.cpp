@@ -94,8 +94,6 @@ class RechargeTest : public QObject {
 private:
     QTemporaryDir station;
     test::ServerProcess server{{QStringLiteral("--demo")}};
-    bool serverRecharges = false;
-    QString skipReason;
 
     QStringList texts() { return test::shownTexts(); }
 
@@ -105,15 +103,6 @@ private Q_SLOTS:
         QVERIFY(Server);
         Czy = QStringLiteral("admin");
         Chain_Name = QStringLiteral("总店");
-        // Does the server record payments yet? An empty packet is refused without a change.
-        try {
-            QString reason;
-            const int code = Server->Update_Member_Money_PC(reason, RemoteVariant());
-            serverRecharges = code != 0 && !reason.isEmpty();
-            skipReason = reason;
-        } catch (const std::exception& e) {
-            skipReason = QString::fromUtf8(e.what());
-        }
         registerRechargeScreens();
     }
 
@@ -133,7 +122,6 @@ private Q_SLOTS:
     }
 
     void storedValueWithBonus() {
-        if (!serverRecharges) QSKIP(qPrintable(QStringLiteral("服务器还不能交费：") + skipReason));
         const Balance before = balanceOf(kStoredMember);
         QString asked;
         Modal::setNextHandler(onScreen([](TF_M_Money& s) {
@@ -180,7 +168,6 @@ private Q_SLOTS:
     }
 
     void spendBackTypeGivesNoDepositBonus() {
-        if (!serverRecharges) QSKIP(qPrintable(QStringLiteral("服务器还不能交费：") + skipReason));
         const Balance before = balanceOf(kSpendBack);
         Modal::setNextHandler(onScreen([](TF_M_Money& s) {
             typeInto(s.Edit_jfje, QStringLiteral("200"));
@@ -193,7 +180,6 @@ private Q_SLOTS:
     }
 
     void countMember() {
-        if (!serverRecharges) QSKIP(qPrintable(QStringLiteral("服务器还不能交费：") + skipReason));
         const Balance before = balanceOf(kCountMember);
         hyjf_SMS = false;
         Modal::setNextHandler(onScreen([](TF_M_Money& s) {
@@ -266,7 +252,6 @@ private Q_SLOTS:
     }
 
     void unknownCardIsRefusedByTheServer() {
-        if (!serverRecharges) QSKIP(qPrintable(QStringLiteral("服务器还不能交费：") + skipReason));
         TF_M_Money s;
         rechargelogic::RechargeMember ghost;
         ghost.cardNo = QStringLiteral("99999");
@@ -337,7 +322,6 @@ private Q_SLOTS:
     }
 
     void historyGrowsTheScreen() {
-        if (!serverRecharges) QSKIP(qPrintable(QStringLiteral("服务器还不能交费：") + skipReason));
         TF_M_Money s;
         s.show();
         rechargelogic::RechargeMember m;
@@ -356,7 +340,6 @@ private Q_SLOTS:
     }
 
     void recordListLoadsAndTotals() {
-        if (!serverRecharges) QSKIP(qPrintable(QStringLiteral("服务器还不能交费：") + skipReason));
         TF_M_MoneyRecord list;
         QCOMPARE(list.windowTitle(), QStringLiteral("会员交费记录"));
         QCOMPARE(list.ComboBox2->itemText(0), QStringLiteral("所有分店"));
@@ -419,7 +402,6 @@ private Q_SLOTS:
     }
 
     void payFromTheRecordList() {
-        if (!serverRecharges) QSKIP(qPrintable(QStringLiteral("服务器还不能交费：") + skipReason));
         TF_M_MoneyRecord list;
         const int rows = list.data().rowCount();
         Modal::setNextHandler(onScreen([](TF_M_Money& s) {
