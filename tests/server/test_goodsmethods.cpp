@@ -422,3 +422,18 @@ TEST(AveragedCost, MovingWeightedAverageOverPositiveStock) {
         EXPECT_EQ(goods::averagedCost(c.stock, m(c.cost), c.quantity, m(c.price)), m(c.expected));
     }
 }
+
+TEST(DemoShop, StockOfEveryGoodsEqualsItsMovements) {
+    QTemporaryDir dir;
+    vs::db::Database database(vs::db::DatabaseConfig{
+        vs::Backend::SQLite, dir.filePath(QStringLiteral("demo.db")).toStdString(), {}, 1});
+    database.prepare();
+    auto c = database.acquire();
+    for (const auto& s : vs::schema::demoStatements(vs::Backend::SQLite))
+        c->execute(s);
+    const QVariant off = c->scalar("select count(*) from Goods g where Stock_State=0 and abs(S_Amount - "
+                                   "(select ifnull(sum(Amount_IN-Amount_OUT),0) "
+                                   "from StockChange s where s.G_id=g.G_id))>0.0001");
+    EXPECT_EQ(off.toInt(), 0);
+    EXPECT_GT(c->scalar("select count(*) from StockChange where StateBz='期初建帐'").toInt(), 0);
+}

@@ -966,6 +966,13 @@ std::vector<std::string> demoStatements(Backend) {
     std::vector<std::string> out;
     addCardTypes(out);
     addGoods(out);
+    // The demo stock was bought in: one opening movement per stocked goods, so that the stock of
+    // every goods equals the sum of its movements from the start.
+    out.push_back(
+        "insert into StockChange(State,StateBz,Date_Time,G_id,Price,Amount_IN,Amount_OUT,U_Name,C_Name) "
+        "select 0," +
+        quoted("期初建帐") + "," + quoted("2026-01-01 09:00:00") + ",G_id,P_Price,S_Amount,0," +
+        quoted("admin") + "," + quoted("总店") + " from Goods where Stock_State=0 and S_Amount<>0");
     addBranchesAndOperators(out);
     addMembers(out);
     return out;
