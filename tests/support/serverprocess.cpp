@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <csignal>
 #include <stdexcept>
+#include <sys/prctl.h>
 
 namespace vs::test {
 
@@ -23,6 +25,9 @@ void ServerProcess::start(int port) {
     // The server logs every request: into a file, so that a busy test never fills a pipe.
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardOutputFile(logPath(), QIODevice::Append);
+    // A test that dies must not leave its server behind (a server found by name would fool the
+    // client's start-up, which starts the local server only when none runs).
+    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     QStringList args{QStringLiteral("--config"),   QDir(dir_.path()).filePath(QStringLiteral("none.ini")),
                      QStringLiteral("--listen"),   QStringLiteral("127.0.0.1:%1").arg(port),
                      QStringLiteral("--database"), dbPath_,
