@@ -88,45 +88,64 @@ void checkOtherRules(db::Connection& db, const MemberRecord& m) {
     if (m.isNew && m.uses < 0) refuse(QStringLiteral("可用次数不能为负数！"));
 }
 
+struct ColumnValue {
+    const char* column;
+    db::SqlParam value;
+};
+
+// The columns the member form edits, added or updated alike.
+std::vector<ColumnValue> editedColumns(const MemberRecord& m) {
+    return {{"Use_ID", m.useId},
+            {"M_Name", m.name},
+            {"M_Shorthand", shorthandOf(m.name)},
+            {"M_Sex", m.sex},
+            {"M_Birthday", m.birthday},
+            {"BirState", std::int64_t(m.birthdayKind)},
+            {"M_Tel", m.tel},
+            {"M_Address", m.address},
+            {"M_Credentials", m.credentials},
+            {"M_Bz", m.remark},
+            {"Add_Data", m.addDate},
+            {"End_Data", m.endDate},
+            {"C_R_Name", m.level},
+            {"C_B_Name", m.storedValueType},
+            {"C_D_Name", m.countType},
+            {"AutoUp", m.autoUp},
+            {"M_State", std::int64_t(m.state)},
+            {"M_Introducer", m.introducer},
+            {"ygmc", m.staff},
+            {"OpenID", m.openId},
+            {"NickName", m.nickName}};
+}
+
 void insertMember(db::Connection& db, const MemberRecord& m) {
-    db.execute(
-        "insert into Member(M_id,Use_ID,M_Name,M_Shorthand,M_Sex,M_Birthday,BirState,M_Tel,M_Address,"
-        "M_Credentials,M_Bz,Add_Data,End_Data,C_R_Name,C_B_Name,C_D_Name,M_Money,Remain_Money,"
-        "M_Consume,M_Integral,M_Degree,M_Pass,AutoUp,M_State,M_Introducer,ygmc,C_Name,Chain_IC,"
-        "EndConsume,OpenID,NickName,SrSMS_ZT) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-        "?,?,?,?,?,?)",
-        {m.id,
-         m.useId,
-         m.name,
-         shorthandOf(m.name),
-         m.sex,
-         m.birthday,
-         std::int64_t(m.birthdayKind),
-         m.tel,
-         m.address,
-         m.credentials,
-         m.remark,
-         m.addDate,
-         m.endDate,
-         m.level,
-         m.storedValueType,
-         m.countType,
-         m.balance,
-         Currency(),
-         Currency(),
-         std::int64_t(m.points),
-         std::int64_t(m.uses),
-         QString::fromStdString(hashPassword(m.password.toStdString())),
-         m.autoUp,
-         std::int64_t(m.state),
-         m.introducer,
-         m.staff,
-         m.branch,
-         branchCode(db, m.branch),
-         QString(),
-         m.openId,
-         m.nickName,
-         QString()});
+    std::vector<ColumnValue> columns = editedColumns(m);
+    const ColumnValue opening[] = {
+        {"M_id", m.id},
+        {"M_Money", m.balance},
+        {"Remain_Money", Currency()},
+        {"M_Consume", Currency()},
+        {"M_Integral", std::int64_t(m.points)},
+        {"M_Degree", std::int64_t(m.uses)},
+        {"M_Pass", QString::fromStdString(hashPassword(m.password.toStdString()))},
+        {"C_Name", m.branch},
+        {"Chain_IC", branchCode(db, m.branch)},
+        {"EndConsume", QString()},
+        {"SrSMS_ZT", QString()},
+    };
+    columns.insert(columns.end(), std::begin(opening), std::end(opening));
+    std::string names, marks;
+    db::SqlParams values;
+    for (const ColumnValue& c : columns) {
+        if (!names.empty()) {
+            names += ',';
+            marks += ',';
+        }
+        names += c.column;
+        marks += '?';
+        values.push_back(c.value);
+    }
+    db.execute("insert into Member(" + names + ") values(" + marks + ")", values);
 }
 
 // An opening balance is money taken at the counter: it is recorded like a recharge.
@@ -140,31 +159,16 @@ void recordOpeningBalance(db::Connection& db, const MemberRecord& m) {
 // Points, balance, uses, consumption and the member's branch are kept: the edit form shows them
 // read-only and they change only through recharges, sales and points adjustments.
 void updateMember(db::Connection& db, const MemberRecord& m) {
-    db.execute("update Member set Use_ID=?,M_Name=?,M_Shorthand=?,M_Sex=?,M_Birthday=?,BirState=?,M_Tel=?,"
-               "M_Address=?,M_Credentials=?,M_Bz=?,Add_Data=?,End_Data=?,C_R_Name=?,C_B_Name=?,C_D_Name=?,"
-               "AutoUp=?,M_State=?,M_Introducer=?,ygmc=?,OpenID=?,NickName=? where M_id=?",
-               {m.useId,
-                m.name,
-                shorthandOf(m.name),
-                m.sex,
-                m.birthday,
-                std::int64_t(m.birthdayKind),
-                m.tel,
-                m.address,
-                m.credentials,
-                m.remark,
-                m.addDate,
-                m.endDate,
-                m.level,
-                m.storedValueType,
-                m.countType,
-                m.autoUp,
-                std::int64_t(m.state),
-                m.introducer,
-                m.staff,
-                m.openId,
-                m.nickName,
-                m.id});
+    std::string assignments;
+    db::SqlParams values;
+    for (const ColumnValue& c : editedColumns(m)) {
+        if (!assignments.empty()) assignments += ',';
+        assignments += c.column;
+        assignments += "=?";
+        values.push_back(c.value);
+    }
+    values.push_back(m.id);
+    db.execute("update Member set " + assignments + " where M_id=?", values);
     if (!m.password.isEmpty())
         db.execute("update Member set M_Pass=? where M_id=?",
                    {QString::fromStdString(hashPassword(m.password.toStdString())), m.id});
