@@ -98,14 +98,10 @@ GridColumn column(const char* field, const char* title, int width, const char* f
     return c;
 }
 
-GridColumn countLabel(const char* field, const char* title, int width) {
-    return column(field, title, width, "", FooterKind::Text, "记录数：");
-}
-
 QList<GridColumn> memberColumns() {
     using F = FooterKind;
     QList<GridColumn> columns = {
-        countLabel("M_id", "会员卡号", 90),
+        recordCountCaption(QStringLiteral("M_id"), QStringLiteral("会员卡号"), 90),
         column("M_Name", "会员姓名", 80, "", F::Count),
         column("M_Sex", "性别", 40),
         column("Add_Data", "加入日期", 84),
@@ -132,7 +128,7 @@ QList<GridColumn> memberColumns() {
 QList<GridColumn> consumptionColumns() {
     using F = FooterKind;
     QList<GridColumn> columns = {
-        countLabel("Date_Time", "消费时间", 140),
+        recordCountCaption(QStringLiteral("Date_Time"), QStringLiteral("消费时间"), 140),
         column("Consume_Money", "消费金额", 90, "0.00", F::Sum),
         column("Consume_Degree", "消费次数", 80, "0", F::Sum),
         column("R_Integral", "所得积分", 80, "0", F::Sum),
@@ -147,7 +143,7 @@ QList<GridColumn> consumptionColumns() {
 QList<GridColumn> paymentColumns() {
     using F = FooterKind;
     return {
-        countLabel("Money_DateTime", "交费时间", 140),
+        recordCountCaption(QStringLiteral("Money_DateTime"), QStringLiteral("交费时间"), 140),
         column("M_Money", "交费金额", 90, "0.00", F::Sum),
         column("Preferential_Money", "优惠金额", 90, "0.00", F::Sum),
         column("M_Degree", "可用次数", 80, "0", F::Sum),
