@@ -138,13 +138,8 @@ private Q_SLOTS:
     }
 
     void theLocalServerIsStartedOnlyWhenSoftVerSaysSo() {
-        // SoftVer 0 or 3: nothing is started (no program of that name exists in the station folder
-        // either, so a start attempt would have failed quietly; FindProcess is what we check).
-        IniFile ini = sysSetupIni();
-        for (int v : {0, 3}) {
-            ini.writeInteger(keys::userSection, keys::softVer, v);
-            Open_Server(); // returns at once, no sleep, no start
-        }
+        for (const auto& [softVer, starts] : {std::pair{0, false}, {1, true}, {2, true}, {3, false}})
+            QCOMPARE(startsLocalServer(softVer), starts);
         // The running test server is found by its program name, ignoring case.
         QVERIFY(FindProcess(QStringLiteral("varnelsoft_member_server")));
         QVERIFY(FindProcess(QStringLiteral("VarnelSoft_Member_Server.exe")));

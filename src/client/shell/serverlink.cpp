@@ -58,9 +58,12 @@ bool FindProcess(const QString& fileName) {
     return vs::findProcess(fileName);
 }
 
+bool startsLocalServer(int softVer) {
+    return softVer == 1 || softVer == 2;
+}
+
 void Open_Server() {
-    const int softVer = sysSetupIni().readInteger(keys::userSection, keys::softVer, 0);
-    if (softVer != 1 && softVer != 2) return;
+    if (!startsLocalServer(sysSetupIni().readInteger(keys::userSection, keys::softVer, 0))) return;
     // A server that cannot be started is reported by the link attempt that follows.
     const QString name = QString::fromLatin1(kServerProgramName);
     if (FindProcess(name)) return;

@@ -34,6 +34,8 @@ void setTransportFactory(TransportFactory factory);
 QString makeClientGuid();
 bool GetServer(QString& server_name, QString& server_port);
 bool FindProcess(const QString& fileName);
+// SoftVer 1 or 2: the member server runs on this machine and the client starts it.
+bool startsLocalServer(int softVer);
 void Open_Server();
 void LinkData();
 bool Load_Server(const QString& host, const QString& port);
