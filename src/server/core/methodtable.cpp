@@ -26,6 +26,8 @@ MethodTable buildMethodTable() {
     registerCardTypeMethods(table);
     registerMemberMethods(table);
     registerGoodsMethods(table);
+    registerSaleMethods(table);
+    registerPointsMethods(table);
     return table;
 }
 

@@ -26,6 +26,8 @@ void registerSystemMethods(MethodTable& table);
 void registerCardTypeMethods(MethodTable& table);
 void registerMemberMethods(MethodTable& table);
 void registerGoodsMethods(MethodTable& table);
+void registerSaleMethods(MethodTable& table);
+void registerPointsMethods(MethodTable& table);
 MethodTable buildMethodTable();
 
 } // namespace vs::server

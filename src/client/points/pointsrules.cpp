@@ -1,0 +1,3 @@
+// The sale points rule and the deduction for points and vouchers (being written).
+
+#include "points/pointsrules.h"
