@@ -3,19 +3,43 @@
 namespace vs::client {
 
 namespace {
-TPrintXP_Member_Money& lastMoneyReceipt() {
-    static TPrintXP_Member_Money record;
+template <typename Record> Record& lastRecord() {
+    static Record record;
     return record;
 }
 } // namespace
 
+void PrintXP_Member_Consume(const TPrintXP_Member_Consume& record) {
+    lastRecord<TPrintXP_Member_Consume>() = record;
+}
+
+void PrintXP_Member_Degree(const TPrintXP_Member_Degree& record) {
+    lastRecord<TPrintXP_Member_Degree>() = record;
+}
+
+void PrintXP_58_Dhsp(const QString& card, const std::vector<TPrintXP_Dhsp_Line>& lines) {
+    lastRecord<TPrintXP_Dhsp>() = TPrintXP_Dhsp{card, lines};
+}
+
+const TPrintXP_Member_Consume& lastMemberConsumeReceipt() {
+    return lastRecord<TPrintXP_Member_Consume>();
+}
+
+const TPrintXP_Member_Degree& lastMemberDegreeReceipt() {
+    return lastRecord<TPrintXP_Member_Degree>();
+}
+
+const TPrintXP_Dhsp& lastExchangeReceipt() {
+    return lastRecord<TPrintXP_Dhsp>();
+}
+
 void PrintXP_Member_Money(const TPrintXP_Member_Money& record) {
     // No printing yet: the receipt printer work adds the raw and template paths here.
-    lastMoneyReceipt() = record;
+    lastRecord<TPrintXP_Member_Money>() = record;
 }
 
 const TPrintXP_Member_Money& lastMemberMoneyReceipt() {
-    return lastMoneyReceipt();
+    return lastRecord<TPrintXP_Member_Money>();
 }
 
 } // namespace vs::client

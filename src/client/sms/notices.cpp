@@ -4,6 +4,10 @@ namespace vs::client {
 
 bool hyjf_SMS = false;
 QString hyjf_nr;
+bool hyxf_SMS = false;
+QString hyxf_nr;
+bool dhjf_SMS = false;
+QString dhjf_nr;
 
 namespace {
 Thyxx_SMS& lastSent() {

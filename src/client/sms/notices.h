@@ -12,6 +12,11 @@ namespace vs::client {
 // Off and empty until the SMS service is signed in.
 extern bool hyjf_SMS;
 extern QString hyjf_nr;
+// The consumption notice (hyxf, hyxf_nr) and the exchange notice (dhjf, dhjf_nr), likewise.
+extern bool hyxf_SMS;
+extern QString hyxf_nr;
+extern bool dhjf_SMS;
+extern QString dhjf_nr;
 
 // One notice; the template's placeholders are filled from these fields.
 struct Thyxx_SMS {
