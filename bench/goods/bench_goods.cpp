@@ -1,10 +1,13 @@
 // The goods list search per keystroke over a catalogue of 100,000 goods (goal: under 50 ms of
 // server time), against the physical floor: the same query run directly on SQLite.
-// The query is the goods list's own: code, name, short code or barcode containing the text.
+// The query is the goods list's own: code, name, short code or barcode containing the text; the
+// server answers it from its trigram goods index, the direct run scans.
 // The catalogue is made once under /tmp/vs_bench and reused.
 
 #include "benchshop.h"
 #include "goods/goodslogic.h"
+#include "server/core/clientsql.h"
+#include "server/storage/database.h"
 #include "server/storage/schema.h"
 #include "server/storage/sqliteconnection.h"
 #include "server/text/shorthand.h"
@@ -72,6 +75,19 @@ void BM_Search_RawSqlite(benchmark::State& state) {
         benchmark::DoNotOptimize(bench::rawFetch(f.raw, sql));
 }
 
+// The server's own work for one search: translation, the index lookup and the result rows, on
+// the server's connection to the same file (no HTTP, no packet encoding).
+void BM_Search_Server(benchmark::State& state) {
+    auto& f = fixture();
+    static db::Database database(db::DatabaseConfig{db::Backend::SQLite, f.path.toStdString(), {}, 1});
+    auto lease = database.acquire();
+    const QString sql = searchSql(kTexts[size_t(state.range(0))]);
+    for (auto _ : state) {
+        const DataSet rows = server::runClientQuery(*lease, sql);
+        state.counters["rows"] = double(rows.rowCount());
+    }
+}
+
 void BM_Search_Gateway(benchmark::State& state) {
     auto& f = fixture();
     const QString sql = searchSql(kTexts[size_t(state.range(0))]);
@@ -89,6 +105,7 @@ void BM_Search_Gateway(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Search_RawSqlite)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Server)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_Gateway)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
 #include "server/storage/database.h"
+#include "server/storage/searchindex.h"
 
 #include "server/storage/sqliteconnection.h"
 
@@ -98,10 +99,11 @@ std::vector<std::string> upgradeSchema(Connection& c) {
     auto statements = schema::upgradeStatements(c.backend(), c.existingSchema());
     for (auto& s : missingTriggers(c))
         statements.push_back(std::move(s));
-    if (statements.empty()) return statements;
     Transaction t(c);
     for (const auto& s : statements)
         c.execute(s);
+    for (auto& s : ensureGoodsSearchIndex(c))
+        statements.push_back(std::move(s));
     t.commit();
     return statements;
 }
@@ -115,6 +117,8 @@ bool Database::prepare() {
         for (const auto& s : schema::createStatements(c.backend()))
             c.execute(s);
         for (const auto& s : shorthandTriggers(c.backend()))
+            c.execute(s);
+        for (const auto& s : goodsSearchIndexStatements(c.backend()))
             c.execute(s);
         for (const auto& s : schema::seedStatements(c.backend()))
             c.execute(s);
