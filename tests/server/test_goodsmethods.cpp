@@ -396,6 +396,26 @@ TEST_F(WithGoods, SortListAddsAndDropsButKeepsSortsInUse) {
     EXPECT_EQ(count("select count(*) from Goods_Sort"), 2);
 }
 
+TEST_F(WithGoods, ASortInUseMayBeRenamedAndItsGoodsFollow) {
+    auto sortList = [](std::initializer_list<const char*> names) {
+        DataSet list({{QStringLiteral("G_Sort"), FieldType::String, 50}});
+        for (const char* n : names)
+            list.appendRowValues({QString::fromUtf8(n)});
+        return list;
+    };
+    exec("insert into Goods_Sort(G_Sort) values('彩妆')");
+    Answer a = call(MethodId::Update_Good_Sort, {QString(), RemoteVariant(sortList({"面部护理", "彩妆"}))});
+    ASSERT_EQ(a.code, 0) << a.reason().toStdString();
+    EXPECT_EQ(count("select count(*) from Goods where G_Sort='护肤品'"), 0);
+    EXPECT_GT(count("select count(*) from Goods where G_Sort='面部护理'"), 0);
+
+    // Two new names for one sort in use: which one is meant cannot be told, so nothing changes.
+    a = call(MethodId::Update_Good_Sort,
+             {QString(), RemoteVariant(sortList({"身体护理", "手部护理", "彩妆"}))});
+    EXPECT_EQ(a.code, 1);
+    EXPECT_EQ(count("select count(*) from Goods_Sort where G_Sort='面部护理'"), 1);
+}
+
 TEST_F(GoodsMethods, AUnitIsAddedOnceAndAnEmptyOneIsIgnored) {
     EXPECT_EQ(call(MethodId::AddGood_Unit, {QStringLiteral(" 盒 ")}).code, 0);
     EXPECT_EQ(call(MethodId::AddGood_Unit, {QStringLiteral("盒")}).code, 0);

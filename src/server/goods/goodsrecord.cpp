@@ -288,25 +288,34 @@ bool addUnit(db::Connection& db, const QString& unit) {
     return true;
 }
 
+// The sort list comes back whole, without old names. A sort in use may only leave the list when
+// exactly one new name takes its place: that is a rename, and its goods follow it.
 QString replaceSorts(db::Connection& db, const QStringList& sorts) {
     QStringList wanted;
     for (const QString& s : sorts)
         if (!s.trimmed().isEmpty() && !wanted.contains(s.trimmed())) wanted << s.trimmed();
-    QStringList removed, added;
-    DataSet existing = db.query("select G_Sort from Goods_Sort");
-    for (existing.first(); !existing.eof(); existing.next()) {
-        const QString sort = existing.field(0).asString();
+    QStringList existing, removed, added, leavingInUse;
+    DataSet rows = db.query("select G_Sort from Goods_Sort");
+    for (rows.first(); !rows.eof(); rows.next())
+        existing << rows.field(0).asString();
+    for (const QString& sort : wanted)
+        if (!existing.contains(sort)) added << sort;
+    for (const QString& sort : existing) {
         if (wanted.contains(sort)) continue;
-        if (db.scalar("select count(*) from Goods where G_Sort=?", {sort}).toInt() > 0)
-            refuse(QStringLiteral("商品类别“%1”已经有商品在使用，不能被删除或改名！").arg(sort));
-        db.execute("delete from Goods_Sort where G_Sort=?", {sort});
+        if (db.scalar("select count(*) from Goods where G_Sort=?", {sort}).toInt() > 0) leavingInUse << sort;
         removed << sort;
     }
-    for (const QString& sort : wanted)
-        if (db.query("select G_Sort from Goods_Sort where G_Sort=?", {sort}).isEmpty()) {
-            db.execute("insert into Goods_Sort(G_Sort) values(?)", {sort});
-            added << sort;
-        }
+    const bool rename = leavingInUse.size() == 1 && added.size() == 1;
+    if (!leavingInUse.isEmpty() && !rename)
+        refuse(QStringLiteral("商品类别“%1”已经有商品在使用，不能被删除！").arg(leavingInUse.join(u'、')));
+    for (const QString& sort : removed)
+        db.execute("delete from Goods_Sort where G_Sort=?", {sort});
+    for (const QString& sort : added)
+        db.execute("insert into Goods_Sort(G_Sort) values(?)", {sort});
+    if (rename) {
+        db.execute("update Goods set G_Sort=? where G_Sort=?", {added.front(), leavingInUse.front()});
+        return QStringLiteral("修改商品类别：“%1”改名为“%2”").arg(leavingInUse.front(), added.front());
+    }
     return QStringLiteral("修改商品类别：增加%1，删除%2")
         .arg(added.isEmpty() ? QStringLiteral("无") : added.join(u'、'),
              removed.isEmpty() ? QStringLiteral("无") : removed.join(u'、'));
