@@ -184,9 +184,14 @@ private Q_SLOTS:
         // Function keys act on the checkout only while it is in front.
         texts();
         QTest::keyClick(w.F_Consume1->Edit1, Qt::Key_End);
-        QCOMPARE(w.F_Consume1->Edit1->text(), QStringLiteral("88888888"));
+        QCOMPARE(w.F_Consume1->Label_Card->text(), QStringLiteral("88888888"));
+        bool saleOpened = false;
+        Modal::setNextHandler([&](QDialog& d) {
+            saleOpened = QByteArray(d.metaObject()->className()) == "vs::client::TF_C_Consume";
+            return int(QDialog::Rejected);
+        });
         QTest::keyClick(w.F_Consume1->Edit1, Qt::Key_F4);
-        QVERIFY(texts().last().contains(QStringLiteral("添加消费(F4)")));
+        QVERIFY(saleOpened);
         w.AdvShapeButton(6)->click(); // goods panel
         QCOMPARE(w.zt(), 1);
         w.F_Consume1->Edit1->clear();

@@ -1,13 +1,244 @@
-// TF_C_Degree: count-card consumption (placeholder until the dialog lands).
+// TF_C_Degree: count-card consumption.
 
-#include "checkout/checkoutmember.h"
-#include "members/memberactions.h"
+#include "checkout/countconsume.h"
+
+#include "common/datetext.h"
+#include "common/sqlquote.h"
+#include "shell/gateway.h"
+#include "shell/messagebox.h"
+#include "shell/rights.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
 
 namespace vs::client {
 
-bool runCountConsumeDialog(QWidget* parent, CheckoutMember&) {
-    screenNotAvailable(parent, QStringLiteral("计次消费"));
-    return false;
+namespace countconsume {
+
+const QString kTooManyUses = QStringLiteral("消费次数大于剩余次数，不能消费");
+
+QString usesRefusal(int uses, int remaining) {
+    return uses > remaining ? kTooManyUses : QString();
+}
+
+int parseUses(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const int uses = t.toInt(&ok);
+    if (!ok) throw std::invalid_argument("“" + t.toStdString() + "”不是有效的整数");
+    return uses;
+}
+
+TPrintXP_Member_Degree degreeReceipt(const CountConsumption& c, const QString& operatorName,
+                                     const QDateTime& when) {
+    TPrintXP_Member_Degree r;
+    r.hykh = c.card;
+    r.hyxm = c.name;
+    r.hylx = c.countType;
+    r.xfcs = c.uses;
+    r.sycs = c.usesLeft();
+    r.xfrq = dateTimeText(when);
+    r.czy = operatorName;
+    r.bz = c.note;
+    return r;
+}
+
+bool noticeWanted(bool switchOn, const QString& phone) {
+    return switchOn && !phone.trimmed().isEmpty();
+}
+
+QString memberAfterQuery(const QString& card) {
+    return QStringLiteral("select M_Integral,M_Money,M_Consume,M_Degree,M_Tel from Member where m_id=") +
+           sqlQuote(card);
+}
+
+Thyxx_SMS countNotice(DataSet& after, const CountConsumption& c, const QString& templateText) {
+    const Currency usesAsAmount = Currency::fromYuan(c.uses);
+    Thyxx_SMS n;
+    n.hykh = c.card;
+    n.hymc = c.name;
+    n.lxdh = c.phone;
+    n.xfje = usesAsAmount;
+    n.ysje = usesAsAmount;
+    n.ssje = usesAsAmount;
+    n.knje = after.field(u"M_Money").asCurrency();
+    n.ljxf = after.field(u"M_Consume").asCurrency();
+    n.dqjf = after.field(u"M_Integral").asInteger();
+    n.bcjf = 0;
+    n.xfcs = c.uses;
+    n.Sycs = after.field(u"M_Degree").asInteger();
+    n.SMS_nr = templateText;
+    n.Sms_lx = QStringLiteral("会员消费");
+    n.Send_zt = true;
+    return n;
+}
+
+} // namespace countconsume
+
+using namespace countconsume;
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* valueLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
+
+TF_C_Degree::TF_C_Degree(QWidget* parent)
+    : QDialog(parent), Label_hykh(valueLabel(this)), Label_hyxm(valueLabel(this)),
+      Label_jclx(valueLabel(this)), Label_sycs(valueLabel(this)),
+      Edit_cs(new QLineEdit(QStringLiteral("1"), this)), Edit_bz(new QLineEdit(this)),
+      Button_Ok(new QPushButton(QStringLiteral("确定"), this)),
+      Button_Cancel(new QPushButton(QStringLiteral("取消"), this)) {
+    setObjectName(QStringLiteral("F_C_Degree"));
+    setWindowTitle(QStringLiteral("计次消费"));
+
+    auto* box = new QGroupBox(QStringLiteral("会员信息"), this);
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(caption(QStringLiteral("会员卡号："), box), 0, 0);
+    grid->addWidget(Label_hykh, 0, 1);
+    grid->addWidget(caption(QStringLiteral("会员姓名："), box), 0, 2);
+    grid->addWidget(Label_hyxm, 0, 3);
+    grid->addWidget(caption(QStringLiteral("计次类型："), box), 1, 0);
+    grid->addWidget(Label_jclx, 1, 1);
+    grid->addWidget(caption(QStringLiteral("剩余次数："), box), 1, 2);
+    grid->addWidget(Label_sycs, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    Edit_cs->setValidator(new QIntValidator(0, 999999, Edit_cs));
+    Edit_cs->setAlignment(Qt::AlignRight);
+    QFont big = Edit_cs->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    Edit_cs->setFont(big);
+    Edit_cs->setMaximumWidth(120);
+
+    auto* form = new QGridLayout;
+    form->addWidget(caption(QStringLiteral("本单消费"), this), 0, 0);
+    auto* uses = new QHBoxLayout;
+    uses->addWidget(Edit_cs);
+    uses->addWidget(new QLabel(QStringLiteral("次"), this));
+    uses->addStretch();
+    form->addLayout(uses, 0, 1);
+    form->addWidget(caption(QStringLiteral("消费备注："), this), 1, 0);
+    form->addWidget(Edit_bz, 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button_Ok);
+    buttons->addWidget(Button_Cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    for (QPushButton* b : {Button_Ok, Button_Cancel})
+        b->setAutoDefault(false);
+    connect(Edit_cs, &QLineEdit::returnPressed, Edit_bz, qOverload<>(&QWidget::setFocus));
+    connect(Edit_bz, &QLineEdit::returnPressed, this, &TF_C_Degree::confirm);
+    connect(Button_Ok, &QPushButton::clicked, this, &TF_C_Degree::confirm);
+    connect(Button_Cancel, &QPushButton::clicked, this, &TF_C_Degree::reject);
+
+    setMinimumWidth(460);
+    Edit_cs->selectAll();
+    Edit_cs->setFocus();
+}
+
+void TF_C_Degree::setMember(const CheckoutMember& member) {
+    member_ = member;
+    Label_hykh->setText(member.M_id);
+    Label_hyxm->setText(member.M_Name);
+    Label_jclx->setText(member.countCard);
+    Label_sycs->setText(QString::number(member.M_Degree) + QStringLiteral("次"));
+}
+
+CountConsumption TF_C_Degree::entry() const {
+    CountConsumption c;
+    c.card = member_.M_id;
+    c.name = member_.M_Name;
+    c.countType = member_.countCard;
+    c.phone = member_.phone;
+    c.childCard = member_.childCard;
+    c.note = Edit_bz->text();
+    c.uses = parseUses(Edit_cs->text());
+    c.remaining = member_.M_Degree;
+    return c;
+}
+
+void TF_C_Degree::confirm() {
+    CountConsumption c;
+    try {
+        c = entry();
+    } catch (const std::exception& ex) {
+        ui::MessageBox::notice(this, QString::fromUtf8(ex.what()));
+        Edit_cs->setFocus();
+        return;
+    }
+    if (const QString refusal = usesRefusal(c.uses, c.remaining); !refusal.isEmpty()) {
+        ui::MessageBox::notice(this, refusal);
+        Edit_cs->setFocus();
+        return;
+    }
+    if (!save(c)) return;
+    usesSaved_ = c.uses;
+    // Saved: a receipt or notice that fails is shown and does not undo the consumption.
+    try {
+        PrintXP_Member_Degree(degreeReceipt(c, Czy, QDateTime::currentDateTime()));
+        if (noticeWanted(hyxf_SMS, c.phone)) announce(c);
+    } catch (const std::exception& ex) {
+        ui::MessageBox::appMessage(QStringLiteral("本地提示：") + u'\r' + QString::fromUtf8(ex.what()));
+    }
+    accept();
+}
+
+bool TF_C_Degree::save(const CountConsumption& c) {
+    const bool called = guardedCall([&](TServerMethods1Client& s) {
+        return s.SaveCountConsume(c.card, Czy, c.childCard, c.note, c.name, c.countType, Chain_Name,
+                                  double(c.uses), double(c.usesLeft()), false);
+    });
+    if (!called) return false;
+    if (iRet < 0) {
+        showServerRefusal(QString());
+        return false;
+    }
+    return true;
+}
+
+void TF_C_Degree::announce(const CountConsumption& c) {
+    DataSet after;
+    if (!Select_SQL(memberAfterQuery(c.card), after) || after.isEmpty()) return;
+    SMS_Send_ts(countNotice(after, c, hyxf_nr));
+}
+
+bool runCountConsumeDialog(QWidget* parent, CheckoutMember& member) {
+    TF_C_Degree dialog(parent);
+    dialog.setMember(member);
+    if (ui::Modal::exec(dialog) != QDialog::Accepted) return false;
+    member.M_Degree -= dialog.usesSaved();
+    return true;
 }
 
 } // namespace vs::client

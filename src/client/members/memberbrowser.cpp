@@ -3,6 +3,7 @@
 
 #include "members/memberactions.h"
 #include "members/memberquery.h"
+#include "points/pointsadjust.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
 #include "shell/datagrid/gridprint.h"
@@ -590,17 +591,27 @@ void TFhygl::transfer() {
         searchAgain(QString(), row);
 }
 
-void TFhygl::memberPointsDialog(int position, const QString& caption) {
-    if (!hasCurrentRow() || !granted(position, this)) return;
-    screenNotAvailable(this, caption);
+void TFhygl::memberPointsDialog(bool add) {
+    if (!hasCurrentRow() || !granted(add ? PointsAddRight : PointsSubtractRight, this)) return;
+    pointsadjust::PointsMember member;
+    member.card = currentCard();
+    member.name = currentText("M_Name");
+    member.consumed = CDS_Member.field(u"M_Consume").asCurrency();
+    member.points = CDS_Member.field(u"M_Integral").asInteger();
+    const auto change =
+        adjustMemberPoints(this, add ? pointsadjust::Direction::Add : pointsadjust::Direction::Take, member);
+    if (!change) return;
+    // The row takes the new points at once; the list is not searched again.
+    CDS_Member.field(u"M_Integral").setValue(member.points + *change);
+    dxDBGrid1->reload();
 }
 
 void TFhygl::addPoints() {
-    memberPointsDialog(PointsAddRight, QStringLiteral("会员积分增加"));
+    memberPointsDialog(true);
 }
 
 void TFhygl::subtractPoints() {
-    memberPointsDialog(PointsSubtractRight, QStringLiteral("会员积分减少"));
+    memberPointsDialog(false);
 }
 
 void TFhygl::setColumns() {

@@ -117,7 +117,8 @@ private:
     // Re-runs the search; then locates the card, or returns to the row number when card is empty.
     void searchAgain(const QString& card, int row);
     void popUp(QWidget* source, const QPoint& pos);
-    void memberPointsDialog(int position, const QString& caption);
+    // 积分增加 (add) or 积分减少 for the current row; on OK the row's M_Integral changes in place.
+    void memberPointsDialog(bool add);
 
     bool hasCurrentRow() const;
     QString currentCard() const;

@@ -10,6 +10,7 @@
 #include "members/memberscreens.h"
 #include "messagebox.h"
 #include "panels.h"
+#include "points/pointsscreens.h"
 #include "publicroutines.h"
 #include "rights.h"
 #include "serverlink.h"
@@ -92,6 +93,7 @@ TForm1::TForm1(QWidget* parent)
     registerMemberScreens();
     registerGoodsListScreens();
     registerStockScreens();
+    registerPointsScreens();
     F_Consume1 = new TF_Consume(views_);
     Fmember1 = new PanelView(PanelId::Members, views_);
     Fspgl1 = new PanelView(PanelId::Goods, views_);

@@ -192,7 +192,10 @@ std::vector<Table> defineTables() {
                            money("EraseMoney"), integer("Integral"), integer("C_Gd"), text("U_Name", kName),
                            text("C_Name", kName), text("Consume_BZ", kRemark), integer("del_zt"),
                            // The sub-card the bill was paid with; the consumption report finds bills by it.
-                           text("C_M_ID", kCode)},
+                           text("C_M_ID", kCode),
+                           // The introducer credited with points for this bill, and how many, so that
+                           // deleting the bill takes exactly those points back.
+                           text("Introducer_ID", kCode), integer("Introducer_Integral")},
                           {{{"M_id", "Date_Time"}}, {{"Date_Time"}}, {{"C_Gd"}}}));
     t.push_back(makeTable("M_Money",
                           {autoKey("id"), text("M_id", kCode), integer("Money_State"), money("M_Money"),

@@ -1,0 +1,176 @@
+// TF_Integral_Add / TF_Integral_Dec: manual points changes.
+
+#include "points/pointsadjust.h"
+
+#include "shell/gateway.h"
+#include "shell/messagebox.h"
+#include "shell/rights.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <limits>
+#include <memory>
+
+namespace vs::client {
+
+using namespace pointsadjust;
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* valueLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
+
+TF_Integral_Adjust::TF_Integral_Adjust(Direction direction, QWidget* parent)
+    : QDialog(parent), Label_hykh(valueLabel(this)), Label_hyxm(valueLabel(this)),
+      Label_ljxf(valueLabel(this)), Label_dqjf(valueLabel(this)),
+      Edit_jf(new QLineEdit(QStringLiteral("0"), this)), Edit_syjf(new QLineEdit(this)),
+      Edit_bz(new QLineEdit(this)), CheckBox_Print(new QCheckBox(QStringLiteral("打印小票"), this)),
+      Button_Save(new QPushButton(QStringLiteral("保存(F5)"), this)),
+      Button_Exit(new QPushButton(QStringLiteral("退出(Esc)"), this)), direction_(direction) {
+    setObjectName(direction == Direction::Add ? QStringLiteral("F_Integral_Add")
+                                              : QStringLiteral("F_Integral_Dec"));
+    setWindowTitle(dialogCaption(direction));
+
+    auto* box = new QGroupBox(QStringLiteral("会员信息"), this);
+    auto* member = new QGridLayout(box);
+    member->addWidget(caption(QStringLiteral("会员卡号："), box), 0, 0);
+    member->addWidget(Label_hykh, 0, 1);
+    member->addWidget(caption(QStringLiteral("会员姓名："), box), 0, 2);
+    member->addWidget(Label_hyxm, 0, 3);
+    member->addWidget(caption(QStringLiteral("累计消费："), box), 1, 0);
+    member->addWidget(Label_ljxf, 1, 1);
+    member->addWidget(caption(QStringLiteral("当前积分："), box), 1, 2);
+    member->addWidget(Label_dqjf, 1, 3);
+    member->setColumnStretch(1, 1);
+    member->setColumnStretch(3, 1);
+
+    Edit_jf->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), Edit_jf));
+    for (QLineEdit* e : {Edit_jf, Edit_syjf})
+        e->setAlignment(Qt::AlignRight);
+    Edit_syjf->setReadOnly(true);
+    Edit_syjf->installEventFilter(this);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(caption(changeCaption(direction), this), 0, 0);
+    fields->addWidget(Edit_jf, 0, 1);
+    fields->addWidget(caption(QStringLiteral("剩余积分："), this), 0, 2);
+    fields->addWidget(Edit_syjf, 0, 3);
+    fields->addWidget(caption(QStringLiteral("积分备注："), this), 1, 0);
+    fields->addWidget(Edit_bz, 1, 1, 1, 3);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBox_Print);
+    buttons->addStretch();
+    buttons->addWidget(Button_Save);
+    buttons->addWidget(Button_Exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    for (QPushButton* b : {Button_Save, Button_Exit})
+        b->setAutoDefault(false);
+    connect(Edit_jf, &QLineEdit::textChanged, this, &TF_Integral_Adjust::recompute);
+    connect(Edit_jf, &QLineEdit::returnPressed, Edit_bz, qOverload<>(&QWidget::setFocus));
+    connect(Edit_bz, &QLineEdit::returnPressed, this, &TF_Integral_Adjust::save);
+    connect(Button_Save, &QPushButton::clicked, this, &TF_Integral_Adjust::save);
+    connect(Button_Exit, &QPushButton::clicked, this, &TF_Integral_Adjust::reject);
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
+            &TF_Integral_Adjust::save);
+
+    setMinimumWidth(460);
+    recompute();
+    Edit_jf->selectAll();
+    Edit_jf->setFocus();
+}
+
+void TF_Integral_Adjust::setMember(const PointsMember& member) {
+    member_ = member;
+    Label_hykh->setText(member.card);
+    Label_hyxm->setText(member.name);
+    Label_ljxf->setText(member.consumed.toString(2) + QStringLiteral("元"));
+    Label_dqjf->setText(QString::number(member.points) + QStringLiteral("分"));
+    recompute();
+}
+
+void TF_Integral_Adjust::recompute() {
+    Edit_syjf->setText(pointsLeftText(member_.points, Edit_jf->text(), direction_));
+}
+
+void TF_Integral_Adjust::save() {
+    int change = 0;
+    try {
+        change = parseChange(Edit_jf->text());
+    } catch (const std::exception& ex) {
+        ui::MessageBox::notice(this, QString::fromUtf8(ex.what()));
+        Edit_jf->setFocus();
+        return;
+    }
+    if (const QString refusal = changeRefusal(member_.points, change, direction_); !refusal.isEmpty()) {
+        ui::MessageBox::notice(this, refusal);
+        Edit_jf->setFocus();
+        return;
+    }
+    const int amount = signedChange(change, direction_);
+    // The method has no message text of its own: a refusal shows what the server left in it.
+    Result_Str.clear();
+    const bool called = guardedCall([&](TServerMethods1Client& s) {
+        return s.UpdateMemberIntegral(member_.card, member_.name, Czy, Edit_bz->text(), amount, 0, false);
+    });
+    if (!called) return;
+    if (iRet < 0) {
+        showServerRefusal();
+        return;
+    }
+    changeSaved_ = amount;
+    accept();
+}
+
+bool TF_Integral_Adjust::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit_syjf && event->type() == QEvent::FocusIn) {
+        Edit_jf->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TF_Integral_Add::TF_Integral_Add(QWidget* parent) : TF_Integral_Adjust(Direction::Add, parent) {}
+
+TF_Integral_Dec::TF_Integral_Dec(QWidget* parent) : TF_Integral_Adjust(Direction::Take, parent) {}
+
+std::optional<int> adjustMemberPoints(QWidget* parent, Direction direction, const PointsMember& member) {
+    std::unique_ptr<TF_Integral_Adjust> dialog;
+    if (direction == Direction::Add)
+        dialog = std::make_unique<TF_Integral_Add>(parent);
+    else
+        dialog = std::make_unique<TF_Integral_Dec>(parent);
+    dialog->setMember(member);
+    if (ui::Modal::exec(*dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog->changeSaved();
+}
+
+} // namespace vs::client

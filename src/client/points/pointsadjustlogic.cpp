@@ -1,0 +1,45 @@
+#include "points/pointsadjustlogic.h"
+
+#include <stdexcept>
+
+namespace vs::client::pointsadjust {
+
+int parseChange(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const int change = t.toInt(&ok);
+    if (!ok) throw std::invalid_argument("积分“" + t.toStdString() + "”不是有效的整数");
+    return change;
+}
+
+int pointsLeft(int current, int change, Direction d) {
+    return d == Direction::Add ? current + change : current - change;
+}
+
+QString pointsLeftText(int current, const QString& changeText, Direction d) {
+    bool ok = false;
+    int change = changeText.trimmed().toInt(&ok);
+    if (!ok) change = 0;
+    return QString::number(pointsLeft(current, change, d));
+}
+
+const QString kTakeTooMuch = QStringLiteral("会员积分小于要减少的积分，请重新输入！");
+
+QString changeRefusal(int current, int change, Direction d) {
+    return d == Direction::Take && change > current ? kTakeTooMuch : QString();
+}
+
+int signedChange(int change, Direction d) {
+    return d == Direction::Add ? change : -change;
+}
+
+QString dialogCaption(Direction d) {
+    return d == Direction::Add ? QStringLiteral("会员积分增加") : QStringLiteral("会员积分减少");
+}
+
+QString changeCaption(Direction d) {
+    return d == Direction::Add ? QStringLiteral("积分增加：") : QStringLiteral("积分减少：");
+}
+
+} // namespace vs::client::pointsadjust
