@@ -12,7 +12,6 @@
 #include "server/storage/sqliteconnection.h"
 #include "shell/serverlink.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -419,9 +418,5 @@ BENCHMARK(BM_Sale_RawSqlite)
 BENCHMARK(BM_Sale_Server)->Threads(1)->Threads(2)->Threads(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vs::bench::runBenchmarks(argc, argv);
 }

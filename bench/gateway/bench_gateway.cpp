@@ -9,7 +9,6 @@
 #include "server/storage/sqliteconnection.h"
 #include "shell/serverlink.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -115,9 +114,5 @@ BENCHMARK(BM_Rows100k_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_Gateway)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vs::bench::runBenchmarks(argc, argv);
 }

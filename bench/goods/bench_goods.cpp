@@ -13,7 +13,6 @@
 #include "server/text/shorthand.h"
 #include "shell/serverlink.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <array>
@@ -109,9 +108,5 @@ BENCHMARK(BM_Search_Server)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_Gateway)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vs::bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "server/storage/schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -61,6 +62,14 @@ int64_t rawFetch(sqlite3* db, const std::string& sql) {
         }
     sqlite3_finalize(st);
     return cells;
+}
+
+int runBenchmarks(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace vs::bench

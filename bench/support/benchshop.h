@@ -35,4 +35,8 @@ struct BenchShop {
 // Reads every column of every row as the server does (text, numbers); returns the cells read.
 int64_t rawFetch(sqlite3* db, const std::string& sql);
 
+// A benchmark program's main: the Qt application the proxies need, then the benchmarks the
+// command line selects.
+int runBenchmarks(int argc, char** argv);
+
 } // namespace vs::bench

@@ -40,4 +40,27 @@ QString sqlLikeContains(const QString& text) {
     return sqlQuote(likeContainsPattern(text));
 }
 
+namespace {
+
+QString likeContainsCondition(const QString& typed) {
+    return QStringLiteral(" like ") + sqlLikeContains(typed) + QLatin1String(kLikeEscape);
+}
+
+} // namespace
+
+QString sqlContains(QStringView column, const QString& typed) {
+    return column.toString() + likeContainsCondition(typed);
+}
+
+QString sqlContainsAny(std::initializer_list<QStringView> columns, const QString& typed) {
+    const QString condition = likeContainsCondition(typed);
+    QString out(u'(');
+    for (QStringView column : columns) {
+        if (out.size() > 1) out += QStringLiteral(" or ");
+        out += column;
+        out += condition;
+    }
+    return out + u')';
+}
+
 } // namespace vs

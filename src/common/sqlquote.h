@@ -2,6 +2,7 @@
 // The one way a text value enters SQL text: as a literal with its single quotes doubled.
 
 #include <QString>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ QString sqlLikeContains(const QString& text);
 // The same pattern unquoted, for a bound parameter.
 QString likeContainsPattern(const QString& text);
 inline constexpr const char* kLikeEscape = " escape '\\'";
+// "column like '%typed%' escape '\'": typed found anywhere in the column, matched literally.
+QString sqlContains(QStringView column, const QString& typed);
+// "(c1 like '%typed%' escape '\' or c2 like ... )": typed found in any of the columns.
+QString sqlContainsAny(std::initializer_list<QStringView> columns, const QString& typed);
 
 // Booleans are written into SQL text as "-1" (true) and "0" (false).
 inline QString sqlBool(bool value) {

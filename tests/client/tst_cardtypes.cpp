@@ -59,16 +59,12 @@ int rowsOf(const QString& sql) {
 class CardTypesTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-    }
+    void initTestCase() { QVERIFY(shop.link()); }
 
     void init() {
         MessageBox::setTestMode(true);

@@ -107,8 +107,7 @@ template <typename Dialog> Modal::Handler closes(QString* title = nullptr) {
 class ConsumeViewTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
     TDM dm;
 
     QStringList texts() { return test::shownTexts(); }
@@ -121,8 +120,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         DM = &dm;
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
+        QVERIFY(shop.link());
         Czy = QStringLiteral("admin");
         registerMemberScreens();
 

@@ -71,31 +71,19 @@ void typeInto(QLineEdit* edit, const QString& text) {
 }
 
 // Plays the operator on the dialog, then leaves the dialog's own result.
-Modal::Handler onDialog(const std::function<void(TF_C_Degree&)>& play) {
-    return [=](QDialog& d) {
-        auto& dialog = static_cast<TF_C_Degree&>(d);
-        play(dialog);
-        return dialog.result();
-    };
-}
+const auto onDialog = test::playOn<TF_C_Degree>;
 
 } // namespace
 
 class CountConsumeTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
-    }
+    void initTestCase() { QVERIFY(shop.linkAsAdmin()); }
 
     void init() {
         MessageBox::setTestMode(true);

@@ -75,8 +75,7 @@ DialogRun runDialog(const QString& path) {
 class GoodsImportTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     void dropImportedGoods() {
         QStringList quoted;
@@ -86,11 +85,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        test::linkClientTo(server, station.path());
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
-    }
+    void initTestCase() { QVERIFY(shop.linkAsAdmin()); }
     void init() {
         MessageBox::setTestMode(true);
         MessageBox::takeRecords();

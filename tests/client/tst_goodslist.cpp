@@ -70,8 +70,7 @@ template <typename D> Modal::Handler operate(std::function<void(D&)> play) {
 class GoodsListTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     // Fails when the server answers that it does not serve a method.
     void failWhenNotServed(const QStringList& shown) {
@@ -80,10 +79,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-    }
+    void initTestCase() { QVERIFY(shop.link()); }
 
     void init() {
         MessageBox::setTestMode(true);

@@ -91,8 +91,7 @@ QSet<QString> birthdayRows(const QString& sql, const char* calendarName) {
 class MaintenanceTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return vs::test::shownTexts(); }
 
@@ -109,10 +108,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
+        QVERIFY(shop.linkAsAdmin());
         SQL_Member = QStringLiteral(" select "
                                     "M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_"
                                     "Introducer,M_Money,"
@@ -536,7 +532,7 @@ private Q_SLOTS:
         screen.Combo_Kind->setCurrentIndex(TF_M_Remind::All);
         screen.btnQuery->click();
         QVERIFY(!screen.result().isEmpty());
-        const QString pdf = station.filePath(QStringLiteral("reminders.pdf"));
+        const QString pdf = shop.station.filePath(QStringLiteral("reminders.pdf"));
         {
             QPdfWriter writer(pdf);
             QCOMPARE(printRemindList(screen.result(), QStringLiteral("所有提醒"), writer), 1);

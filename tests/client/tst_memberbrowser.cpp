@@ -66,8 +66,7 @@ QStringList childTexts(QTreeWidgetItem* item) {
 class MemberBrowserTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
     std::unique_ptr<TFhygl> browser;
 
     QStringList texts() { return vs::test::shownTexts(); }
@@ -80,8 +79,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
+        QVERIFY(shop.link());
         Czy = QStringLiteral("admin");
         // A chain of three under 王芳, a short code, and a member below a disabled introducer.
         QVERIFY(Exec_SQL(QStringLiteral("update Member set M_Introducer='00005' where M_id='00003'")));
@@ -370,7 +368,7 @@ private Q_SLOTS:
 
     void exportWritesAWorkbook() {
         searchFor(QStringLiteral("0001"));
-        const QString path = station.filePath(QStringLiteral("会员.xlsx"));
+        const QString path = shop.station.filePath(QStringLiteral("会员.xlsx"));
         ui::setNextFileName(path);
         browser->exportMembers();
         QVERIFY(QFile::exists(path));

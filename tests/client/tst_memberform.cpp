@@ -100,18 +100,14 @@ Modal::Handler answerDeposit(QString* question, bool print, int answer) {
 class MemberFormTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
     QList<memberform::MemberMoneyReceipt> receipts;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
     void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
+        QVERIFY(shop.linkAsAdmin());
         setMemberMoneyReceiptPrinter([this](const memberform::MemberMoneyReceipt& r) { receipts << r; });
         registerMemberFormScreens();
     }
@@ -351,9 +347,9 @@ private Q_SLOTS:
     void photoFromAFileBecomesJpeg() {
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        const QString bmp = station.filePath(QStringLiteral("face.bmp"));
+        const QString bmp = shop.station.filePath(QStringLiteral("face.bmp"));
         QVERIFY(image.save(bmp, "BMP"));
-        const QString jpg = station.filePath(QStringLiteral("face.jpg"));
+        const QString jpg = shop.station.filePath(QStringLiteral("face.jpg"));
         QFile jpgFile(jpg);
         QVERIFY(jpgFile.open(QIODevice::WriteOnly));
         jpgFile.write(smallJpeg());

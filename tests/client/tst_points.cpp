@@ -81,19 +81,11 @@ void typeInto(QLineEdit* edit, const QString& text) {
         edit->insert(text); // typed through an input method
 }
 
-// Plays the operator on a dialog of type D, then leaves the dialog's own result.
-template <typename D> Modal::Handler on(const std::function<void(D&)>& play) {
-    return [=](QDialog& d) {
-        auto* dialog = dynamic_cast<D*>(&d);
-        if (!dialog) qFatal("an unexpected dialog was shown: %s", qPrintable(d.objectName()));
-        play(*dialog);
-        return dialog->result();
-    };
-}
+using test::playOn;
 
 // The quantity dialog: types the quantity and the note, then saves.
 Modal::Handler quantity(const QString& amount, const QString& note = QString()) {
-    return on<TF_E_Goods>([=](TF_E_Goods& d) {
+    return playOn<TF_E_Goods>([=](TF_E_Goods& d) {
         typeInto(d.Edit_sl, amount);
         d.Edit_bz->setText(note);
         d.save();
@@ -120,17 +112,13 @@ QStringList goodsIds(DataSet& ds) {
 class PointsTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
     void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
+        QVERIFY(shop.linkAsAdmin());
         registerPointsScreens();
     }
 
@@ -149,7 +137,7 @@ private Q_SLOTS:
 
     void exchangeSearchMatchesTypedTextLiterally() {
         CheckoutMember member = shownMember(QStringLiteral("00002"));
-        Modal::setNextHandler(on<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
+        Modal::setNextHandler(playOn<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("兑换商品"));
             QCOMPARE(d.Edit_Search->placeholderText(), QStringLiteral("可以输入商品编号或名称模糊查询。"));
             QCOMPARE(goodsIds(d.goodsData()), QStringList({kWater, kTowel, QStringLiteral("00028")}));
@@ -167,10 +155,10 @@ private Q_SLOTS:
 
     void quantityDialogRefusesAZeroWholePart() {
         CheckoutMember member = shownMember(QStringLiteral("00002"));
-        Modal::setNextHandler(on<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
+        Modal::setNextHandler(playOn<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
             QVERIFY(d.goodsData().locate(u"G_id", kTowel));
             d.Grid_Goods->selectCurrentRecord();
-            Modal::setNextHandler(on<TF_E_Goods>([](TF_E_Goods& q) {
+            Modal::setNextHandler(playOn<TF_E_Goods>([](TF_E_Goods& q) {
                 QCOMPARE(q.windowTitle(), QStringLiteral("输入兑换数量"));
                 QCOMPARE(q.Label_spbh->text(), kTowel);
                 QCOMPARE(q.Label_spmc->text(), QStringLiteral("纯棉洗脸巾"));
@@ -210,7 +198,7 @@ private Q_SLOTS:
         CheckoutMember member = shownMember(QStringLiteral("00002"));
         const int onServer = member.hyjf;
         member.hyjf = 1989;
-        Modal::setNextHandler(on<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
+        Modal::setNextHandler(playOn<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
             addGift(d, kTowel, QStringLiteral("1"));
             d.Button_Save->click();
             const auto shown = MessageBox::takeRecords();
@@ -236,7 +224,7 @@ private Q_SLOTS:
         member.hyjf = 1990 + 400; // what the counter shows: exactly what the gifts need
         const int rowsBefore =
             scalar(QStringLiteral("select count(*) from ExchangeGoods where M_id='00003'")).toInt();
-        Modal::setNextHandler(on<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
+        Modal::setNextHandler(playOn<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
             QCOMPARE(d.Label_hyjf->text(), QStringLiteral("2390分"));
             addGift(d, kTowel, QStringLiteral("1"));
             addGift(d, kWater, QStringLiteral("2"));
@@ -270,7 +258,7 @@ private Q_SLOTS:
     void exchangeGridLayoutsAreKept() {
         CheckoutMember member = shownMember(QStringLiteral("00002"));
         int width = 0;
-        Modal::setNextHandler(on<TF_ExchangeGoods>([&](TF_ExchangeGoods& d) {
+        Modal::setNextHandler(playOn<TF_ExchangeGoods>([&](TF_ExchangeGoods& d) {
             d.Grid_Goods->setColumnWidth(d.Grid_Goods->columnOfField(QStringLiteral("G_Name")), 321);
             d.reject();
         }));
@@ -279,7 +267,7 @@ private Q_SLOTS:
             gridIni().valueExists(QStringLiteral("F_ExchangeGoods"), QStringLiteral("DBGridEh1.columns")));
         QVERIFY(
             gridIni().valueExists(QStringLiteral("F_ExchangeGoods"), QStringLiteral("DBGridEh2.columns")));
-        Modal::setNextHandler(on<TF_ExchangeGoods>([&](TF_ExchangeGoods& d) {
+        Modal::setNextHandler(playOn<TF_ExchangeGoods>([&](TF_ExchangeGoods& d) {
             width = d.Grid_Goods->columnWidth(d.Grid_Goods->columnOfField(QStringLiteral("G_Name")));
             d.reject();
         }));
@@ -296,7 +284,7 @@ private Q_SLOTS:
         browser.Edit1->setText(card);
         QTest::keyClick(browser.Edit1, Qt::Key_Return);
         QCOMPARE(browser.CDS_Member.rowCount(), 1);
-        Modal::setNextHandler(on<TF_Integral_Adjust>([&](TF_Integral_Adjust& d) {
+        Modal::setNextHandler(playOn<TF_Integral_Adjust>([&](TF_Integral_Adjust& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("会员积分增加"));
             QVERIFY(dynamic_cast<TF_Integral_Add*>(&d));
             QCOMPARE(d.Label_hykh->text(), card);
@@ -321,7 +309,7 @@ private Q_SLOTS:
         browser.Edit1->setText(card);
         QTest::keyClick(browser.Edit1, Qt::Key_Return);
         QCOMPARE(browser.CDS_Member.rowCount(), 1);
-        Modal::setNextHandler(on<TF_Integral_Adjust>([&](TF_Integral_Adjust& d) {
+        Modal::setNextHandler(playOn<TF_Integral_Adjust>([&](TF_Integral_Adjust& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("会员积分减少"));
             typeInto(d.Edit_jf, QString::number(before + 1));
             QCOMPARE(d.Edit_syjf->text(), QStringLiteral("-1"));
@@ -341,7 +329,7 @@ private Q_SLOTS:
     void leavingTheDialogChangesNothing() {
         pointsadjust::PointsMember member{QStringLiteral("00006"), QStringLiteral("杨敏"), Currency(), 10};
         const int before = pointsOnServer(member.card);
-        Modal::setNextHandler(on<TF_Integral_Adjust>([](TF_Integral_Adjust& d) {
+        Modal::setNextHandler(playOn<TF_Integral_Adjust>([](TF_Integral_Adjust& d) {
             typeInto(d.Edit_jf, QStringLiteral("5"));
             d.Button_Exit->click();
         }));
@@ -359,7 +347,7 @@ private Q_SLOTS:
 
     void settingsShowTheRowAndSaveIt() {
         const QDate today = QDate::currentDate();
-        Modal::setNextHandler(on<TFjfsz>([&](TFjfsz& d) {
+        Modal::setNextHandler(playOn<TFjfsz>([&](TFjfsz& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("积分设置"));
             // The demo shop: points by amount, one point per yuan, at consumption.
             QVERIFY(d.CheckBox_UseIntegral->isChecked());
@@ -413,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(Djq_jf);
 
         // Opened again, the screen shows what was saved; switching rating off saves 0.
-        Modal::setNextHandler(on<TFjfsz>([&](TFjfsz& d) {
+        Modal::setNextHandler(playOn<TFjfsz>([&](TFjfsz& d) {
             QCOMPARE(d.Edit_Rate->text(), QStringLiteral("12.50"));
             QVERIFY(d.RadioButton_Level->isChecked());
             QCOMPARE(d.Date_To->date(), today.addDays(30));
@@ -431,13 +419,13 @@ private Q_SLOTS:
     }
 
     void levelRatesAreSetPerLevel() {
-        Modal::setNextHandler(on<TFjfsz>([](TFjfsz& d) {
+        Modal::setNextHandler(playOn<TFjfsz>([](TFjfsz& d) {
             d.CheckBox_UseIntegral->setChecked(true); // the link sits in the rating panel
             QVERIFY(d.Link_Levels->isEnabled());
             d.Link_Levels->click();
             d.reject();
         }));
-        Modal::setNextHandler(on<TFdjjf>([](TFdjjf& d) {
+        Modal::setNextHandler(playOn<TFdjjf>([](TFdjjf& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("按会员等级设置积分"));
             QVERIFY(d.levels().rowCount() >= 4);
             QVERIFY(d.levels().locate(u"C_R_Name", QStringLiteral("金卡会员")));
@@ -446,7 +434,7 @@ private Q_SLOTS:
             QCOMPARE(d.levels().field(u"jfje").asCurrency(), Currency::parseOrThrow(u"2.5"));
             d.reject();
         }));
-        Modal::setNextHandler(on<TFdjjf_set>([](TFdjjf_set& d) {
+        Modal::setNextHandler(playOn<TFdjjf_set>([](TFdjjf_set& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("设置等级积分(金卡会员)"));
             typeInto(d.Edit_jfje, QStringLiteral("2.5"));
             QTest::keyClick(d.Edit_jfje, Qt::Key_Return); // Enter saves

@@ -75,13 +75,7 @@ Modal::Handler onLine(const LinePlay& play) {
 }
 
 // Plays the operator on a purchase or return screen and leaves the screen's own result.
-Modal::Handler onScreen(const std::function<void(TStockEntry&)>& play) {
-    return [=](QDialog& d) {
-        auto& screen = static_cast<TStockEntry&>(d);
-        play(screen);
-        return screen.result();
-    };
-}
+const auto onScreen = test::playOn<TStockEntry>;
 
 void addGoods(TStockEntry& screen, const QString& code, const LinePlay& play) {
     screen.Edit_Search->setText(code);
@@ -95,17 +89,13 @@ void addGoods(TStockEntry& screen, const QString& code, const LinePlay& play) {
 class PurchaseTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
     void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
+        QVERIFY(shop.linkAsAdmin());
         registerStockScreens();
     }
 
@@ -283,7 +273,7 @@ private Q_SLOTS:
     }
 
     void movementsListThemByKind() {
-        const QString pdfPath = station.filePath(QStringLiteral("movements.pdf"));
+        const QString pdfPath = shop.station.filePath(QStringLiteral("movements.pdf"));
         Modal::setNextHandler([pdfPath](QDialog& d) {
             auto& screen = static_cast<TFspChange&>(d);
             screen.query();

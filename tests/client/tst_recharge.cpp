@@ -73,13 +73,7 @@ Modal::Handler confirm(bool receipt, QString* asked, int answer = QDialog::Accep
 }
 
 // Plays the operator on the recharge screen: fill in, then leave the screen's own result.
-Modal::Handler onScreen(const std::function<void(TF_M_Money&)>& play) {
-    return [=](QDialog& d) {
-        auto& screen = static_cast<TF_M_Money&>(d);
-        play(screen);
-        return screen.result();
-    };
-}
+const auto onScreen = test::playOn<TF_M_Money>;
 
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -92,17 +86,13 @@ void typeInto(QLineEdit* edit, const QString& text) {
 class RechargeTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
     void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
+        QVERIFY(shop.linkAsAdmin());
         registerRechargeScreens();
     }
 

@@ -95,32 +95,19 @@ void pick(TF_C_Consume& dialog, const QString& text, const QString& code, const 
     QTest::keyClick(dialog.Edit_Quantity, Qt::Key_Return);
 }
 
-// Plays the operator on the dialog the sale opens and leaves that dialog's own result.
-template <typename Dialog> Modal::Handler on(std::function<void(Dialog&)> play) {
-    return [play](QDialog& d) {
-        auto& dialog = static_cast<Dialog&>(d);
-        play(dialog);
-        return dialog.result();
-    };
-}
+using test::playOn;
 
 } // namespace
 
 class SaleDialogTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
-        Czy = QStringLiteral("admin");
-        Chain_Name = QStringLiteral("总店");
-    }
+    void initTestCase() { QVERIFY(shop.linkAsAdmin()); }
 
     void init() {
         MessageBox::setTestMode(true);
@@ -273,7 +260,7 @@ private Q_SLOTS:
         CheckoutMember member = memberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         addByCode(dialog, kWater);
-        Modal::setNextHandler(on<TF_C_Modify>([](TF_C_Modify& editor) {
+        Modal::setNextHandler(playOn<TF_C_Modify>([](TF_C_Modify& editor) {
             editor.Edit_Price->setText(QStringLiteral("3.00"));
             editor.Edit_Rate->setText(QStringLiteral("0.50"));
             editor.Edit_Quantity->setText(QStringLiteral("4"));
@@ -372,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(held.rowCount(), 1);
         const HeldOrder order{held.field(u"Consume_id").asString(), held.field(u"Consume_BZ").asString()};
 
-        Modal::setNextHandler(on<TF_C_Consume>([&](TF_C_Consume& dialog) {
+        Modal::setNextHandler(playOn<TF_C_Consume>([&](TF_C_Consume& dialog) {
             QCOMPARE(dialog.heldId(), order.Consume_id);
             QCOMPARE(dialog.Edit_Note->text(), note);
             QCOMPARE(dialog.ordinaryLines().rowCount(), 1);
@@ -445,7 +432,7 @@ private Q_SLOTS:
         dialog.option(Option::Cash)->click();
         addByCode(dialog, kWater);
         const Currency due = dialog.amount();
-        Modal::setNextHandler(on<TF_C_Charge>([](TF_C_Charge& cash) {
+        Modal::setNextHandler(playOn<TF_C_Charge>([](TF_C_Charge& cash) {
             cash.Edit_Received->setText(QStringLiteral("100"));
             cash.confirm();
         }));
@@ -479,7 +466,7 @@ private Q_SLOTS:
         dialog.option(Option::Union)->click();
         addByCode(dialog, kWater);
         const Currency due = dialog.amount();
-        Modal::setNextHandler(on<TF_C_Union>([](TF_C_Union& pay) {
+        Modal::setNextHandler(playOn<TF_C_Union>([](TF_C_Union& pay) {
             pay.field(sale::UnionField::StoredValue)->setText(QStringLiteral("1.00"));
             pay.field(sale::UnionField::Cash)->setText(QStringLiteral("5.00"));
             pay.confirm();
@@ -499,7 +486,7 @@ private Q_SLOTS:
         QVERIFY(dialog.option(Option::Cash)->isChecked());
         pick(dialog, QStringLiteral("水"), kWater, QStringLiteral("50"));
         QVERIFY(dialog.points() > 0); // the label shows what a member would earn
-        Modal::setNextHandler(on<TF_C_Charge>([](TF_C_Charge& cash) { cash.confirm(); }));
+        Modal::setNextHandler(playOn<TF_C_Charge>([](TF_C_Charge& cash) { cash.confirm(); }));
         dialog.settle();
         QCOMPARE(texts(), QStringList());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

@@ -48,13 +48,12 @@ TF_C_Union::Setup unionSetup() {
 class SettleDialogsTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
 
     QStringList texts() { return test::shownTexts(); }
 
 private Q_SLOTS:
-    void initTestCase() { test::linkClientTo(server, station.path()); }
+    void initTestCase() { QVERIFY(shop.link()); }
 
     void init() {
         MessageBox::setTestMode(true);

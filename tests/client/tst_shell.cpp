@@ -50,8 +50,7 @@ Modal::Handler signInAs(const QString& name, const QString& password) {
 class ShellTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir station;
-    test::ServerProcess server{{QStringLiteral("--demo")}};
+    test::DemoShop shop;
     TDM dm;
 
     QStringList texts() { return vs::test::shownTexts(); }
@@ -60,8 +59,7 @@ private Q_SLOTS:
     void initTestCase() {
         ui::setTerminateHook([](int code) { throw ProgramEnded{code}; });
         DM = &dm;
-        test::linkClientTo(server, station.path());
-        QVERIFY(Server);
+        QVERIFY(shop.link());
     }
 
     void init() { MessageBox::setTestMode(true); }

@@ -2,14 +2,11 @@
 // encoded requests through the dispatcher against a fresh shop database.
 
 #include "common/wirecodec.h"
+#include "methodfixture.h"
 #include "server/core/dispatcher.h"
 #include "server/members/levelupgrade.h"
-#include "server/storage/database.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 
 using namespace vs;
 using namespace vs::server;
@@ -29,21 +26,15 @@ Currency money(const char* text) {
     return Currency::parseOrThrow(QString::fromUtf8(text));
 }
 
-class CardTypes : public ::testing::Test {
+class CardTypes : public test::MethodFixture {
 public: // the per-kind cases below drive the helpers
-    void SetUp() override {
-        database = std::make_unique<db::Database>(db::DatabaseConfig{
-            db::Backend::SQLite, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(), {}, 2});
-        ASSERT_TRUE(database->prepare());
-        registerCardTypeMethods(methods);
-        sessions.signedIn(kClient, kOperator);
-    }
+    CardTypes() : MethodFixture(registerCardTypeMethods, 2, kClient, kOperator) {}
 
     // Calls a method as the counter does; by-reference answers land in byRef.
     Reply rawCall(const char* name, const std::vector<WireValue>& args) {
         const MethodInfo* m = findMethod(name);
         if (!m) throw std::invalid_argument(name);
-        Dispatcher dispatcher(*database, methods, sessions);
+        Dispatcher dispatcher(*database, table, sessions);
         return dispatcher.call(name, kClient, encodeRequest(*m, args));
     }
     int call(const char* name, const std::vector<WireValue>& args) {
@@ -73,15 +64,6 @@ public: // the per-kind cases below drive the helpers
         auto c = database->acquire();
         return c->query(sql, params);
     }
-    void exec(const std::string& sql, const db::SqlParams& params = {}) {
-        auto c = database->acquire();
-        c->execute(sql, params);
-    }
-    int count(const std::string& sql, const db::SqlParams& params = {}) {
-        auto c = database->acquire();
-        return c->scalar(sql, params).toInt();
-    }
-    int logRows() { return count("select count(*) from Log_Work"); }
     QString lastLog() {
         DataSet ds = query("select Content,U_Name from Log_Work order by id desc limit 1");
         EXPECT_EQ(ds.field(u"U_Name").asString(), kOperator);
@@ -98,10 +80,6 @@ public: // the per-kind cases below drive the helpers
         return ds.isEmpty() ? QStringLiteral("<none>") : ds.field(0).asString();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> database;
-    MethodTable methods;
-    Sessions sessions;
     std::vector<WireValue> byRef;
 };
 

@@ -1,21 +1,14 @@
 // The goods methods run in-process against a fresh shop database: what each refuses, what it
 // stores, and that a goods' stock is always the sum of its movements.
 
-#include "server/core/methodtable.h"
-#include "server/core/sessions.h"
+#include "methodfixture.h"
 #include "server/goods/stockmoves.h"
-#include "server/storage/database.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vs;
 using namespace vs::server;
 
 namespace {
 
-const QString kClient = QStringLiteral("TESTCL-0001");
 const QString kLevel = QStringLiteral("测试金卡");
 
 Currency m(const char* text) {
@@ -98,30 +91,17 @@ DataSet pricePacket(const QString& id, bool offerOn) {
     return ds;
 }
 
-struct Answer {
-    std::int32_t code;
-    std::vector<WireValue> args;
-    QString reason() const { return std::get<QString>(args.at(0)); }
-};
+using Answer = test::MethodAnswer;
 
-class GoodsMethods : public ::testing::Test {
+class GoodsMethods : public test::MethodFixture {
 protected:
+    GoodsMethods() : MethodFixture(registerGoodsMethods) {}
+
     void SetUp() override {
-        database = std::make_unique<db::Database>(db::DatabaseConfig{
-            db::Backend::SQLite, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(), {}, 2});
-        ASSERT_TRUE(database->prepare());
-        registerGoodsMethods(table);
-        sessions.signedIn(kClient, QStringLiteral("admin"));
+        ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
         exec("insert into Rebate_Card(id,C_R_Name,C_Rebate) values('T9',?,0.9)", {kLevel});
     }
 
-    Answer call(MethodId id, std::vector<WireValue> args) {
-        auto lease = database->acquire();
-        CallContext ctx{methodInfo(id), kClient, *lease, sessions};
-        Args a(args);
-        const WireValue r = (*table.find(id))(ctx, a);
-        return {std::get<std::int32_t>(r), std::move(args)};
-    }
     Answer save(const GoodsRow& g) {
         return call(MethodId::Update_Good, {QString(), RemoteVariant(g.packet())});
     }
@@ -131,39 +111,11 @@ protected:
     Answer giveBack(std::initializer_list<Line> lines, bool minusStock = false) {
         return call(MethodId::Update_Good_Cgth, {QString(), RemoteVariant(linesPacket(lines)), minusStock});
     }
-    void exec(const char* sql, const db::SqlParams& params = {}) {
-        database->acquire()->execute(sql, params);
-    }
-    QVariant scalar(const char* sql, const db::SqlParams& params = {}) {
-        return database->acquire()->scalar(sql, params);
-    }
-    int count(const char* sql, const db::SqlParams& params = {}) { return scalar(sql, params).toInt(); }
-    DataSet row(const char* sql, const db::SqlParams& params) {
-        DataSet ds = database->acquire()->query(sql, params);
-        ds.first();
-        return ds;
-    }
-    double stockOf(const char* id) {
-        return row("select S_Amount from Goods where G_id=?", {QString::fromLatin1(id)}).field(0).asFloat();
-    }
-    double movementsOf(const char* id) {
-        return row("select coalesce(sum(Amount_IN),0)-coalesce(sum(Amount_OUT),0) from StockChange where "
-                   "G_id=?",
-                   {QString::fromLatin1(id)})
-            .field(0)
-            .asFloat();
-    }
     Currency costOf(const char* id) {
         return row("select Cost_Price from Goods where G_id=?", {QString::fromLatin1(id)})
             .field(0)
             .asCurrency();
     }
-    int logRows() { return count("select count(*) from Log_Work"); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> database;
-    MethodTable table;
-    Sessions sessions;
 };
 
 // Three stock goods: 00001 with 10 in stock at cost 40, 00002 and 00003 empty.

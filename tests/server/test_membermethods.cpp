@@ -1,15 +1,10 @@
 // The member methods run in-process against a fresh shop database: what each refuses, what it
 // stores, and that money is neither created nor lost.
 
-#include "server/core/methodtable.h"
-#include "server/core/sessions.h"
+#include "methodfixture.h"
 #include "server/members/money.h"
 #include "server/members/refusal.h"
-#include "server/storage/database.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <thread>
 
 using namespace vs;
@@ -17,8 +12,6 @@ using namespace vs::server;
 using members::CardRefusal;
 
 namespace {
-
-const QString kClient = QStringLiteral("TESTCL-0001");
 
 Currency yuan(const char* text) {
     return Currency::parseOrThrow(QString::fromLatin1(text));
@@ -69,31 +62,18 @@ DataSet paymentPacket(const QString& card, int kind, Currency paid, Currency bon
     return ds;
 }
 
-struct Answer {
-    std::int32_t code;
-    std::vector<WireValue> args;
-    QString reason() const { return std::get<QString>(args.at(0)); }
-};
+using Answer = test::MethodAnswer;
 
-class MemberMethods : public ::testing::Test {
+class MemberMethods : public test::MethodFixture {
 protected:
+    MemberMethods() : MethodFixture(registerMemberMethods) {}
+
     void SetUp() override {
-        database = std::make_unique<db::Database>(db::DatabaseConfig{
-            db::Backend::SQLite, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(), {}, 2});
-        ASSERT_TRUE(database->prepare());
-        registerMemberMethods(table);
-        sessions.signedIn(kClient, QStringLiteral("admin"));
+        ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
         exec("insert into Bank_Card(id,C_B_Name,C_Percent) values('B1','储值金卡',1.1)");
         exec("insert into Degree_Card(id,C_D_Name,C_Expenditure,C_Degree) values('D1','十次卡',100,10)");
     }
 
-    Answer call(MethodId id, std::vector<WireValue> args) {
-        auto lease = database->acquire();
-        CallContext ctx{methodInfo(id), kClient, *lease, sessions};
-        Args a(args);
-        const WireValue r = (*table.find(id))(ctx, a);
-        return {std::get<std::int32_t>(r), std::move(args)};
-    }
     Answer saveMember(const MemberRow& m) {
         return call(MethodId::Update_Member_PC, {QString(), RemoteVariant(m.packet())});
     }
@@ -105,25 +85,11 @@ protected:
         return call(MethodId::Transfer, {from, to, QStringLiteral("admin"), QStringLiteral("备注"),
                                          QStringLiteral("总店"), amount});
     }
-    void exec(const char* sql, const db::SqlParams& params = {}) {
-        auto lease = database->acquire();
-        lease->execute(sql, params);
-    }
-    QVariant scalar(const char* sql, const db::SqlParams& params = {}) {
-        auto lease = database->acquire();
-        return lease->scalar(sql, params);
-    }
     Currency balanceOf(const QString& card) {
         auto lease = database->acquire();
         DataSet r = lease->query("select M_Money from Member where M_id=?", {card});
         return r.field(0).asCurrency();
     }
-    int count(const char* sql, const db::SqlParams& params = {}) { return scalar(sql, params).toInt(); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> database;
-    MethodTable table;
-    Sessions sessions;
 };
 
 // Two members to bump into: 00001 with a document number and a sub-card, 00002 plain.

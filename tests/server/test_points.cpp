@@ -2,19 +2,14 @@
 // refuses (and that a refusal changes nothing), the exact points, uses and stock after each
 // operation, and the rows they leave for the reports and for deleting them again.
 
-#include "server/core/methodtable.h"
-#include "server/core/sessions.h"
+#include "methodfixture.h"
 #include "server/members/refusal.h"
 #include "server/points/exchange.h"
 #include "server/points/pointsrefusal.h"
-#include "server/storage/database.h"
 
 #include <QDate>
-#include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
 
 using namespace vs;
@@ -24,7 +19,6 @@ using points::PointsRefusal;
 
 namespace {
 
-const QString kClient = QStringLiteral("TESTCL-0001");
 const QString kCountType = QStringLiteral("十次卡");
 
 int code(CardRefusal r) {
@@ -69,11 +63,7 @@ DataSet giftsPacket(std::initializer_list<Gift> gifts) {
     return ds;
 }
 
-struct Answer {
-    std::int32_t code;
-    std::vector<WireValue> args;
-    QString reason() const { return std::get<QString>(args.at(0)); }
-};
+using Answer = test::MethodAnswer;
 
 // Everything a refused call must leave as it was.
 struct Snapshot {
@@ -82,14 +72,12 @@ struct Snapshot {
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
-class PointsMethods : public ::testing::Test {
+class PointsMethods : public test::MethodFixture {
 protected:
+    PointsMethods() : MethodFixture(registerPointsMethods, 4) {}
+
     void SetUp() override {
-        database = std::make_unique<db::Database>(db::DatabaseConfig{
-            db::Backend::SQLite, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(), {}, 4});
-        ASSERT_TRUE(database->prepare());
-        registerPointsMethods(table);
-        sessions.signedIn(kClient, QStringLiteral("admin"));
+        ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
         addMember({.id = "00001", .name = QStringLiteral("张三"), .points = 100, .uses = 5});
         addMember({.id = "00002", .name = QStringLiteral("李四"), .countType = QString(), .points = 30});
         addMember({.id = "00003", .name = QStringLiteral("王五"), .points = 500, .uses = 5, .state = 1});
@@ -123,13 +111,6 @@ protected:
         exec("update Sys_Setup set jckxz=?,MinusStock=?", {std::int64_t(dailyLimit), minusStock});
     }
 
-    Answer call(MethodId id, std::vector<WireValue> args) {
-        auto lease = database->acquire();
-        CallContext ctx{methodInfo(id), kClient, *lease, sessions};
-        Args a(args);
-        const WireValue r = (*table.find(id))(ctx, a);
-        return {std::get<std::int32_t>(r), std::move(args)};
-    }
     // ASycs is deliberately nonsense: the server works the rest out itself.
     int consume(const QString& card, double uses) {
         return call(MethodId::SaveCountConsume,
@@ -150,29 +131,8 @@ protected:
             .code;
     }
 
-    void exec(const char* sql, const db::SqlParams& params = {}) {
-        database->acquire()->execute(sql, params);
-    }
-    QVariant scalar(const char* sql, const db::SqlParams& params = {}) {
-        return database->acquire()->scalar(sql, params);
-    }
-    int count(const char* sql, const db::SqlParams& params = {}) { return scalar(sql, params).toInt(); }
-    DataSet rows(const char* sql, const db::SqlParams& params = {}) {
-        DataSet ds = database->acquire()->query(sql, params);
-        ds.first();
-        return ds;
-    }
     int pointsOf(const QString& card) { return count("select M_Integral from Member where M_id=?", {card}); }
     int usesOf(const QString& card) { return count("select M_Degree from Member where M_id=?", {card}); }
-    double stockOf(const QString& id) {
-        return scalar("select S_Amount from Goods where G_id=?", {id}).toDouble();
-    }
-    double movementsOf(const QString& id) {
-        return scalar("select coalesce(sum(Amount_IN),0)-coalesce(sum(Amount_OUT),0) from StockChange where "
-                      "G_id=?",
-                      {id})
-            .toDouble();
-    }
     QString lastLog() { return scalar("select Content from Log_Work order by id desc limit 1").toString(); }
     Snapshot snapshot(const QString& card, const QString& goods = QStringLiteral("G1")) {
         return {pointsOf(card),
@@ -184,11 +144,6 @@ protected:
                 count("select count(*) from Log_Work"),
                 stockOf(goods)};
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> database;
-    MethodTable table;
-    Sessions sessions;
 };
 
 // ---- count consumption ---------------------------------------------------------------------------
@@ -241,7 +196,7 @@ TEST_F(PointsMethods, ACountConsumptionLowersTheUsesByExactlyWhatWasTaken) {
 
 TEST_F(PointsMethods, ACountConsumptionIsABillWithUsesAndNoMoney) {
     ASSERT_EQ(consume("00001", 2), 0);
-    DataSet b = rows("select * from M_Consume where M_id='00001'");
+    DataSet b = row("select * from M_Consume where M_id='00001'");
     ASSERT_EQ(b.rowCount(), 1);
     const QString number = b.field(u"Consume_id").asString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{15,}$")).match(number).hasMatch())
@@ -350,8 +305,8 @@ TEST_F(PointsMethods, AnExchangeCostsTheGoodsPointsNotWhatTheCounterClaims) {
     ASSERT_EQ(exchange("00001", {{"G2", 1.5, 1}, {"G1", 2, 0}}), 0);
     EXPECT_EQ(pointsOf("00001"), 100 - 10 - 80);
     DataSet e =
-        rows("select G_id,Exchange_Amount,Exchange_Integral,Exchange_Bz,U_Name,Date_Time from ExchangeGoods "
-             "order by id");
+        row("select G_id,Exchange_Amount,Exchange_Integral,Exchange_Bz,U_Name,Date_Time from ExchangeGoods "
+            "order by id");
     ASSERT_EQ(e.rowCount(), 2);
     EXPECT_EQ(e.field(u"G_id").asString(), QStringLiteral("G2"));
     EXPECT_DOUBLE_EQ(e.field(u"Exchange_Amount").asFloat(), 1.5);
@@ -383,10 +338,10 @@ TEST_F(PointsMethods, StockGoodsLeaveTheShopAsAnExchangeMovementAndServicesDoNot
     EXPECT_DOUBLE_EQ(movementsOf("G1"), 0);
     EXPECT_EQ(count("select count(*) from StockChange where G_id='S1'"), 0);
     DataSet mv =
-        rows("select StockChange.State,StateBz,Amount_IN,Amount_OUT,Member_Price,Consume_id,StockChange.M_id,"
-             "StockChange.U_Name,ExchangeGoods.Exchange_Amount from StockChange,ExchangeGoods "
-             "where StockChange.Consume_id=cast(ExchangeGoods.id as text) and StockChange.G_id='G1' "
-             "order by StockChange.id");
+        row("select StockChange.State,StateBz,Amount_IN,Amount_OUT,Member_Price,Consume_id,StockChange.M_id,"
+            "StockChange.U_Name,ExchangeGoods.Exchange_Amount from StockChange,ExchangeGoods "
+            "where StockChange.Consume_id=cast(ExchangeGoods.id as text) and StockChange.G_id='G1' "
+            "order by StockChange.id");
     ASSERT_EQ(mv.rowCount(), 2) << "one movement per line, tied to its exchange row";
     for (; !mv.eof(); mv.next()) {
         EXPECT_EQ(mv.field(u"State").asInteger(), points::kExchangeMove);
@@ -490,7 +445,7 @@ TEST_F(PointsMethods, AnAdjustmentIsOneRowWithTheOperatorsNoteOrADefault) {
     ASSERT_EQ(adjust("00001", 25, QStringLiteral("活动赠送")), 0);
     ASSERT_EQ(adjust("00001", 10), 0);
     ASSERT_EQ(adjust("00001", -5, QStringLiteral("  ")), 0);
-    DataSet r = rows("select Integral,Integral_bz,U_Name,Date_Time from M_Integral order by id");
+    DataSet r = row("select Integral,Integral_bz,U_Name,Date_Time from M_Integral order by id");
     const std::pair<int, QString> expected[] = {
         {25, QStringLiteral("活动赠送")}, {10, QStringLiteral("积分增加")}, {-5, QStringLiteral("积分减少")}};
     for (const auto& [points, remark] : expected) {

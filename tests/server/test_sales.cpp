@@ -2,26 +2,20 @@
 // what each refuses (and that a refusal changes nothing), what each does to the member, the
 // stock and the bills, and that a deletion undoes exactly what the bill did.
 
+#include "methodfixture.h"
 #include "server/checkout/billlines.h"
 #include "server/checkout/bills.h"
 #include "server/checkout/saleorder.h"
-#include "server/core/methodtable.h"
-#include "server/core/sessions.h"
 #include "server/members/refusal.h"
-#include "server/storage/database.h"
 
-#include <QDir>
 #include <QSet>
-#include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 
 using namespace vs;
 using namespace vs::server;
 
 namespace {
 
-const QString kClient = QStringLiteral("TESTCL-0001");
 const QString kMember = QStringLiteral("00001");
 const QString kDisabled = QStringLiteral("00002");
 const QString kSpendBack = QStringLiteral("00003");
@@ -262,11 +256,7 @@ struct Sale {
     }
 };
 
-struct Answer {
-    std::int32_t code;
-    std::vector<WireValue> args;
-    QString text(size_t i) const { return std::get<QString>(args.at(i)); }
-};
+using Answer = test::MethodAnswer;
 
 // The member columns a bill changes.
 struct MemberState {
@@ -303,14 +293,12 @@ private:
     QtMessageHandler previous_;
 };
 
-class Sales : public ::testing::Test {
+class Sales : public test::MethodFixture {
 protected:
+    Sales() : MethodFixture(registerSaleMethods) {}
+
     void SetUp() override {
-        database = std::make_unique<db::Database>(db::DatabaseConfig{
-            db::Backend::SQLite, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(), {}, 2});
-        ASSERT_TRUE(database->prepare());
-        registerSaleMethods(table);
-        sessions.signedIn(kClient, QStringLiteral("admin"));
+        ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
         exec("insert into Bank_Card(id,C_B_Name,C_Class,C_Percent) values('B1','储值优惠卡',1,1.1)");
         exec("insert into Bank_Card(id,C_B_Name,C_Class,C_Percent,C_Add,C_Encouragement) "
              "values('B2','消费返现卡',2,1,200,20)");
@@ -322,22 +310,6 @@ protected:
         addGoods("G2", 1, 0, 0);   // a service, not counted in stock
         addGoods("G3", 2, 0, 0);   // timed
         addGoods("G4", 0, 100, 3); // stocked, three a day per member
-    }
-
-public:
-    void exec(const char* sql, const db::SqlParams& params = {}) {
-        database->acquire()->execute(sql, params);
-    }
-
-protected:
-    QVariant scalar(const char* sql, const db::SqlParams& params = {}) {
-        return database->acquire()->scalar(sql, params);
-    }
-    int count(const char* sql, const db::SqlParams& params = {}) { return scalar(sql, params).toInt(); }
-    DataSet row(const char* sql, const db::SqlParams& params = {}) {
-        DataSet ds = database->acquire()->query(sql, params);
-        ds.first();
-        return ds;
     }
 
     void addMember(const QString& id, const char* card, const char* balance, int points) {
@@ -358,13 +330,6 @@ protected:
                  {QString::fromLatin1(id), std::int64_t(stock)});
     }
 
-    Answer call(MethodId id, std::vector<WireValue> args) {
-        auto lease = database->acquire();
-        CallContext ctx{methodInfo(id), kClient, *lease, sessions};
-        Args a(args);
-        const WireValue r = (*table.find(id))(ctx, a);
-        return {std::get<std::int32_t>(r), std::move(args)};
-    }
     // The new bill's number, or empty when refused.
     QString sell(const Sale& s) {
         Answer a = call(MethodId::SaveConsume, s.consumeArgs());
@@ -403,28 +368,12 @@ protected:
                 r.field(u"M_Degree").asInteger(),      r.field(u"C_R_Name").asString(),
                 r.field(u"EndConsume").asString()};
     }
-    double stockOf(const char* id) {
-        return row("select S_Amount from Goods where G_id=?", {QString::fromLatin1(id)}).field(0).asFloat();
-    }
-    double movementsOf(const char* id) {
-        return row("select coalesce(sum(Amount_IN),0)-coalesce(sum(Amount_OUT),0) from StockChange where "
-                   "G_id=?",
-                   {QString::fromLatin1(id)})
-            .field(0)
-            .asFloat();
-    }
     void expectStockIsItsMovements() {
         for (const char* id : {"G1", "G4"})
             EXPECT_DOUBLE_EQ(stockOf(id), movementsOf(id)) << id;
     }
     DataSet bill(const QString& id) { return row("select * from M_Consume where Consume_id=?", {id}); }
     int bills() { return count("select count(*) from M_Consume"); }
-    int logRows() { return count("select count(*) from Log_Work"); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> database;
-    MethodTable table;
-    Sessions sessions;
 };
 
 // ---- refusals ----------------------------------------------------------------------------------

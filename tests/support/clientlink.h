@@ -1,12 +1,17 @@
 #pragma once
-// Helpers for client tests: link the client to a test server, read the message boxes shown.
+// Helpers for client tests: link the client to a test server, read the message boxes shown, play
+// the operator on the modal dialogs.
 
 #include "serverprocess.h"
 #include "shell/messagebox.h"
+#include "shell/rights.h"
 #include "shell/serverlink.h"
 #include "shell/workstation.h"
 
+#include <QDialog>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace vs::test {
 
@@ -26,6 +31,36 @@ inline QStringList shownTexts() {
     for (const auto& r : ui::MessageBox::takeRecords())
         out << r.text;
     return out;
+}
+
+// The demo shop on its own test server and a workstation directory to link the client from.
+struct DemoShop {
+    QTemporaryDir station;
+    ServerProcess server{{QStringLiteral("--demo")}};
+
+    // Links the client to the shop; false when it could not.
+    bool link() {
+        linkClientTo(server, station.path());
+        return client::Server != nullptr;
+    }
+    // Links the client with "admin" signed in at "总店".
+    bool linkAsAdmin() {
+        const bool linked = link();
+        client::Czy = QStringLiteral("admin");
+        client::Chain_Name = QStringLiteral("总店");
+        return linked;
+    }
+};
+
+// Plays the operator on a dialog of type D, then leaves the dialog's own result; any other dialog
+// stops the test.
+template <typename D> ui::Modal::Handler playOn(std::function<void(D&)> play) {
+    return [play = std::move(play)](QDialog& d) {
+        auto* dialog = dynamic_cast<D*>(&d);
+        if (!dialog) qFatal("an unexpected dialog was shown: %s", qPrintable(d.objectName()));
+        play(*dialog);
+        return dialog->result();
+    };
 }
 
 } // namespace vs::test

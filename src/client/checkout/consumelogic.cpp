@@ -18,10 +18,6 @@ QString dayText(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString likeClause(const QString& column, const QString& typed) {
-    return column + QStringLiteral(" like ") + sqlLikeContains(typed) + QString::fromLatin1(kLikeEscape);
-}
-
 // The fields a fuzzy lookup may search, in the order of the SelectTJ flags.
 const std::array<const char*, 8> kFuzzyFields = {"M_id",          "M_Name",    "M_Shorthand", "M_Tel",
                                                  "M_Credentials", "M_Address", "M_Bz",        "Use_ID"};
@@ -66,11 +62,11 @@ QString memberCondition(const QString& typed, const LookupParams& params) {
     if (!params.selectTJ.isEmpty()) {
         for (int i = 0; i < int(kFuzzyFields.size()) && i < params.selectTJ.size(); ++i)
             if (params.selectTJ.at(i) == u'1')
-                clauses << likeClause(QString::fromLatin1(kFuzzyFields[size_t(i)]), typed);
+                clauses << sqlContains(QString::fromLatin1(kFuzzyFields[size_t(i)]), typed);
         return orJoined(clauses); // no field ticked: no condition, every member
     }
-    for (const char* field : {"M_id", "M_Name", "M_Shorthand"})
-        clauses << likeClause(QString::fromLatin1(field), typed);
+    for (QStringView field : {u"M_id", u"M_Name", u"M_Shorthand"})
+        clauses << sqlContains(field, typed);
     return orJoined(clauses);
 }
 

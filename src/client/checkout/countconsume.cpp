@@ -4,6 +4,7 @@
 
 #include "common/datetext.h"
 #include "common/sqlquote.h"
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
@@ -87,18 +88,10 @@ using namespace countconsume;
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
+// The member's details may be copied off the dialog.
 QLabel* valueLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    QLabel* label = ui::valueLabel(parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
     return label;
 }
 
@@ -115,16 +108,11 @@ TF_C_Degree::TF_C_Degree(QWidget* parent)
 
     auto* box = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* grid = new QGridLayout(box);
-    grid->addWidget(caption(QStringLiteral("会员卡号："), box), 0, 0);
-    grid->addWidget(Label_hykh, 0, 1);
-    grid->addWidget(caption(QStringLiteral("会员姓名："), box), 0, 2);
-    grid->addWidget(Label_hyxm, 0, 3);
-    grid->addWidget(caption(QStringLiteral("计次类型："), box), 1, 0);
-    grid->addWidget(Label_jclx, 1, 1);
-    grid->addWidget(caption(QStringLiteral("剩余次数："), box), 1, 2);
-    grid->addWidget(Label_sycs, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    ui::addCaptionedPairs(grid, box,
+                          {{QStringLiteral("会员卡号："), Label_hykh},
+                           {QStringLiteral("会员姓名："), Label_hyxm},
+                           {QStringLiteral("计次类型："), Label_jclx},
+                           {QStringLiteral("剩余次数："), Label_sycs}});
 
     Edit_cs->setValidator(new QIntValidator(0, 999999, Edit_cs));
     Edit_cs->setAlignment(Qt::AlignRight);
@@ -135,19 +123,16 @@ TF_C_Degree::TF_C_Degree(QWidget* parent)
     Edit_cs->setMaximumWidth(120);
 
     auto* form = new QGridLayout;
-    form->addWidget(caption(QStringLiteral("本单消费"), this), 0, 0);
+    form->addWidget(ui::caption(QStringLiteral("本单消费"), this), 0, 0);
     auto* uses = new QHBoxLayout;
     uses->addWidget(Edit_cs);
     uses->addWidget(new QLabel(QStringLiteral("次"), this));
     uses->addStretch();
     form->addLayout(uses, 0, 1);
-    form->addWidget(caption(QStringLiteral("消费备注："), this), 1, 0);
+    form->addWidget(ui::caption(QStringLiteral("消费备注："), this), 1, 0);
     form->addWidget(Edit_bz, 1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_Ok);
-    buttons->addWidget(Button_Cancel);
+    QHBoxLayout* buttons = ui::buttonRow({Button_Ok, Button_Cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
@@ -155,8 +140,7 @@ TF_C_Degree::TF_C_Degree(QWidget* parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    for (QPushButton* b : {Button_Ok, Button_Cancel})
-        b->setAutoDefault(false);
+    ui::noAutoDefault({Button_Ok, Button_Cancel});
     connect(Edit_cs, &QLineEdit::returnPressed, Edit_bz, qOverload<>(&QWidget::setFocus));
     connect(Edit_bz, &QLineEdit::returnPressed, this, &TF_C_Degree::confirm);
     connect(Button_Ok, &QPushButton::clicked, this, &TF_C_Degree::confirm);

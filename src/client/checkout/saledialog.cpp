@@ -6,6 +6,7 @@
 #include "checkout/receipts.h"
 #include "checkout/settledialogs.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
@@ -41,15 +42,11 @@ const QString kMoney = QStringLiteral("0.00");
 const QString kSection = QStringLiteral("F_C_Consume");
 const QString kPrintKey = QStringLiteral("CheckBox1");
 
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+using ui::isEnter;
 
+// The dialog's buttons stand at least 30 pixels high.
 QPushButton* plainButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setMinimumHeight(30);
-    return b;
+    return ui::plainButton(text, parent, QSize(0, 30));
 }
 
 void acceptNumbers(QLineEdit* edit, int decimals) {

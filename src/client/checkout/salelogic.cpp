@@ -78,9 +78,7 @@ QString goodsSearchSql(const QString& text) {
     QString sql = QStringLiteral(" select * from Goods where G_State=1");
     const QString x = text.trimmed();
     if (x.isEmpty()) return sql;
-    const QString like = QStringLiteral(" like ") + sqlLikeContains(x) + QString::fromLatin1(kLikeEscape);
-    return sql + QStringLiteral(" and (G_id") + like + QStringLiteral(" or G_Name") + like +
-           QStringLiteral(" or G_Shorthand") + like + QStringLiteral(" or G_TM") + like + u')';
+    return sql + QStringLiteral(" and ") + sqlContainsAny({u"G_id", u"G_Name", u"G_Shorthand", u"G_TM"}, x);
 }
 
 QString levelPriceSql(const QString& goodsId, const QString& level) {

@@ -1,6 +1,7 @@
 #include "settledialogs.h"
 
 #include "common/pricing.h"
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/numberfilter.h"
@@ -22,15 +23,11 @@ using sale::UnionField;
 
 namespace {
 
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+using ui::isEnter;
 
+// The settlement buttons are large enough to hit on a touch screen.
 QPushButton* plainButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setMinimumSize(96, 34);
-    return b;
+    return ui::plainButton(text, parent, QSize(96, 34));
 }
 
 // Money typed in a field; an empty or unfinished field counts as 0.
@@ -66,14 +63,6 @@ void acceptDecimals(QLineEdit* edit, int decimals) {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
 }
 
-QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* exit) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(exit);
-    return row;
-}
-
 void focusAll(QLineEdit* edit) {
     edit->setFocus();
     edit->selectAll();
@@ -98,7 +87,7 @@ TF_C_Charge::TF_C_Charge(Currency amount, QWidget* parent)
     form->addRow(QStringLiteral("找零金额："), Edit_Change);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow(Button_OK, Button_Exit));
+    layout->addLayout(ui::buttonRow({Button_OK, Button_Exit}));
     resize(380, 220);
 
     connect(Edit_Received, &QLineEdit::textChanged, this, &TF_C_Charge::showChange);
@@ -131,8 +120,7 @@ void TF_C_Charge::confirm() {
 }
 
 bool TF_C_Charge::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit_Received && event->type() == QEvent::KeyPress &&
-        isEnter(static_cast<QKeyEvent*>(event)->key())) {
+    if (watched == Edit_Received && ui::isEnterPress(event)) {
         confirm();
         return true;
     }
@@ -162,7 +150,7 @@ TF_C_Integral::TF_C_Integral(Currency amount, int memberPoints, int pointsPerYua
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Label_Note);
-    layout->addLayout(buttonRow(Button_OK, Button_Exit));
+    layout->addLayout(ui::buttonRow({Button_OK, Button_Exit}));
     resize(380, 220);
 
     connect(Button_OK, &QPushButton::clicked, this, &TF_C_Integral::confirm);
@@ -223,7 +211,7 @@ TF_C_Modify::TF_C_Modify(const sale::Line& line, bool checkStock, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
     layout->addWidget(edits);
-    layout->addLayout(buttonRow(Button_OK, Button_Cancel));
+    layout->addLayout(ui::buttonRow({Button_OK, Button_Cancel}));
     resize(440, 340);
 
     for (QLineEdit* e : {Edit_Price, Edit_Rate, Edit_Quantity}) {
@@ -274,7 +262,7 @@ void TF_C_Modify::confirm() {
 }
 
 bool TF_C_Modify::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key())) {
+    if (ui::isEnterPress(event)) {
         if (watched == Edit_Price) {
             focusAll(Edit_Rate);
             return true;
@@ -341,7 +329,7 @@ TF_C_Union::TF_C_Union(const Setup& setup, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Label_Note);
-    layout->addLayout(buttonRow(Button_OK, Button_Exit));
+    layout->addLayout(ui::buttonRow({Button_OK, Button_Exit}));
     resize(420, 470);
 
     connect(Button_OK, &QPushButton::clicked, this, &TF_C_Union::confirm);

@@ -59,13 +59,9 @@ QString rateCaption(int roundingRule) {
 
 QString listSql(const QString& searchText, const QString& sort, bool showDisabled) {
     QString sql = QStringLiteral("select * from Goods where 0=0");
-    if (!searchText.trimmed().isEmpty()) {
-        const QString like =
-            QStringLiteral(" like ") + vs::sqlLikeContains(searchText) + QLatin1String(vs::kLikeEscape);
-        sql += QStringLiteral(" and (G_id") + like + QStringLiteral(" or G_Name") + like +
-               QStringLiteral(" or G_Shorthand") + like + QStringLiteral(" or G_TM") + like +
-               QStringLiteral(")");
-    }
+    if (!searchText.trimmed().isEmpty())
+        sql += QStringLiteral(" and ") +
+               vs::sqlContainsAny({u"G_id", u"G_Name", u"G_Shorthand", u"G_TM"}, searchText);
     if (!sort.isEmpty() && sort != QString::fromUtf8(kAllSorts))
         sql += QStringLiteral(" and G_Sort=") + vs::sqlQuote(sort);
     if (!showDisabled) sql += QStringLiteral(" and G_State<>0");

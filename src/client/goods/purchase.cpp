@@ -2,6 +2,7 @@
 
 #include "goods/goodseditor.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
@@ -25,15 +26,8 @@ using namespace purchase;
 
 namespace {
 
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-QPushButton* plainButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::isEnter;
+using ui::plainButton;
 
 // Signed numbers with decimals, as the price and quantity fields take them.
 void acceptNumbers(QLineEdit* edit, int decimals) {
@@ -143,7 +137,7 @@ void TFjhsl::confirm() {
 }
 
 bool TFjhsl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key())) {
+    if (ui::isEnterPress(event)) {
         if (watched == Edit_Price) {
             Edit_Amount->setFocus();
             Edit_Amount->selectAll();

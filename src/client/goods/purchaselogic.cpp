@@ -12,9 +12,7 @@ QString goodsQuery(const QString& sort, const QString& text) {
     if (!sort.isEmpty() && sort != kAllSorts) sql += QStringLiteral(" and G_Sort=") + sqlQuote(sort);
     const QString t = text.trimmed();
     if (!t.isEmpty()) {
-        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
-        sql += QStringLiteral(" and (G_id") + like + QStringLiteral(" or G_Name") + like +
-               QStringLiteral(" or G_Shorthand") + like + u')';
+        sql += QStringLiteral(" and ") + sqlContainsAny({u"G_id", u"G_Name", u"G_Shorthand"}, t);
     }
     return sql;
 }

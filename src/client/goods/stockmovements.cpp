@@ -73,9 +73,7 @@ QString movementsQuery(const MovementFilter& f) {
            QStringLiteral(" and left(Date_Time,10)<=") + sqlQuote(dateText(f.to)) + u' ';
     const QString t = f.text.trimmed();
     if (!t.isEmpty()) {
-        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
-        sql += QStringLiteral(" and (StockChange.G_id") + like + QStringLiteral(" or G_Name") + like +
-               QStringLiteral(" or G_Shorthand") + like + u')';
+        sql += QStringLiteral(" and ") + sqlContainsAny({u"StockChange.G_id", u"G_Name", u"G_Shorthand"}, t);
     }
     if (!f.sort.isEmpty() && f.sort != purchase::kAllSorts)
         sql += QStringLiteral(" and G_Sort=") + sqlQuote(f.sort);

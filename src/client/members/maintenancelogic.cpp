@@ -11,18 +11,6 @@ namespace vs::client {
 
 namespace {
 
-QString likeCondition(const QString& column, const QString& text) {
-    return column + QStringLiteral(" like ") + sqlLikeContains(text) + QString::fromLatin1(kLikeEscape);
-}
-
-// "(a like .. or b like .. ...)" over the columns.
-QString anyLike(const QStringList& columns, const QString& text) {
-    QStringList parts;
-    for (const QString& c : columns)
-        parts << likeCondition(c, text);
-    return u'(' + parts.join(QStringLiteral(" or ")) + u')';
-}
-
 QString mmdd(const QDate& d) {
     return d.toString(QStringLiteral("MM-dd"));
 }
@@ -77,16 +65,14 @@ QString transferQuestion(const QString& sender, const QString& receiver, const Q
 
 QString transferReceiverSql(const QString& text, const QString& sender) {
     return QStringLiteral(" select M_id,M_Name,C_B_Name,M_Money from Member where ") +
-           anyLike({QStringLiteral("M_id"), QStringLiteral("M_Name"), QStringLiteral("M_Shorthand")}, text) +
+           sqlContainsAny({u"M_id", u"M_Name", u"M_Shorthand"}, text) +
            QStringLiteral(" and C_B_Name<>'' and M_id<>") + sqlQuote(sender);
 }
 
 QString openMemberSql(const QString& baseSql, const QString& text) {
     if (text.trimmed().isEmpty()) return baseSql;
     return baseSql + QStringLiteral(" where ") +
-           anyLike({QStringLiteral("M_id"), QStringLiteral("M_Name"), QStringLiteral("M_Shorthand"),
-                    QStringLiteral("M_Tel"), QStringLiteral("M_Credentials")},
-                   text);
+           sqlContainsAny({u"M_id", u"M_Name", u"M_Shorthand", u"M_Tel", u"M_Credentials"}, text);
 }
 
 // ---- Member query ----
@@ -103,7 +89,7 @@ QString plainAmount(Currency amount) {
 QString memberQuerySql(const QString& baseSql, const MemberQueryInput& in) {
     QString sql = baseSql;
     const auto like = [&](const char* column, const std::optional<QString>& text) {
-        if (text) sql += QStringLiteral(" and ") + likeCondition(QLatin1String(column), *text);
+        if (text) sql += QStringLiteral(" and ") + sqlContains(QString::fromLatin1(column), *text);
     };
     const auto equals = [&](const char* column, const std::optional<QString>& text) {
         if (text)
@@ -138,7 +124,7 @@ QString memberQuerySql(const QString& baseSql, const MemberQueryInput& in) {
     if (in.branch) sql += QStringLiteral(" and C_name=") + sqlQuote(*in.branch);
     if (in.childCard)
         sql += QStringLiteral(" and M_ID in (select M_ID from Child_Member where ") +
-               likeCondition(QStringLiteral("C_M_ID"), *in.childCard) + u')';
+               sqlContains(u"C_M_ID", *in.childCard) + u')';
     return sql + QStringLiteral(" order by Add_Data desc");
 }
 
@@ -252,9 +238,7 @@ QString remindMemberBaseSql() {
 QString remindMemberSql(const QString& baseSql, const QString& text) {
     QString sql = baseSql;
     if (!text.trimmed().isEmpty())
-        sql += QStringLiteral(" and ") + anyLike({QStringLiteral("M_id"), QStringLiteral("M_Name"),
-                                                  QStringLiteral("M_Shorthand"), QStringLiteral("M_Tel")},
-                                                 text);
+        sql += QStringLiteral(" and ") + sqlContainsAny({u"M_id", u"M_Name", u"M_Shorthand", u"M_Tel"}, text);
     return sql + QStringLiteral(" and M_State=0 order by Add_Data desc");
 }
 

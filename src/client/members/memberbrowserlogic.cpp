@@ -9,15 +9,6 @@ namespace vs::client {
 
 namespace {
 
-// "(A like '%t%' escape '\' or B like ...)" over the columns, the text matched literally.
-QString containsAnyOf(const QStringList& columns, const QString& text) {
-    const QString pattern = sqlLikeContains(text) + QString::fromLatin1(kLikeEscape);
-    QStringList parts;
-    for (const QString& column : columns)
-        parts << column + QStringLiteral(" like ") + pattern;
-    return u'(' + parts.join(QStringLiteral(" or ")) + u')';
-}
-
 class TreeBuilder {
 public:
     explicit TreeBuilder(const QList<TTree_NodeDate>& records) : records_(records) {}
@@ -99,10 +90,7 @@ QString memberStateCondition(bool showDisabled) {
 QString memberSearchSql(const QString& baseSql, const QString& text, bool showDisabled) {
     QString sql = baseSql;
     if (!text.trimmed().isEmpty())
-        sql +=
-            QStringLiteral(" and ") + containsAnyOf({QStringLiteral("M_id"), QStringLiteral("M_Name"),
-                                                     QStringLiteral("M_Shorthand"), QStringLiteral("M_Tel")},
-                                                    text);
+        sql += QStringLiteral(" and ") + sqlContainsAny({u"M_id", u"M_Name", u"M_Shorthand", u"M_Tel"}, text);
     return sql + memberStateCondition(showDisabled) + kNewestFirst;
 }
 
@@ -127,9 +115,7 @@ QString introducerTreeSql() {
 QString memberTreeSearchSql(const QString& text) {
     QString sql = QStringLiteral("select m_id,m_name from member");
     if (!text.trimmed().isEmpty())
-        sql += QStringLiteral(" where ") +
-               containsAnyOf(
-                   {QStringLiteral("M_id"), QStringLiteral("M_Name"), QStringLiteral("M_Shorthand")}, text);
+        sql += QStringLiteral(" where ") + sqlContainsAny({u"M_id", u"M_Name", u"M_Shorthand"}, text);
     return sql;
 }
 

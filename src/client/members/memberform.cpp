@@ -4,6 +4,7 @@
 #include "members/memberactions.h"
 #include "members/memberphoto.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/hintdialog.h"
 #include "shell/messagebox.h"
@@ -58,15 +59,7 @@ MemberMoneyReceiptPrinter& receiptPrinter() {
     return printer;
 }
 
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+using ui::caption;
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
     auto* layout = new QHBoxLayout;
@@ -255,9 +248,8 @@ void TFhyxx::buildFields() {
     Btn_Save = new QPushButton(QStringLiteral("保存(F5)"), this);
     Btn_Close = new QPushButton(QStringLiteral("退出(F4)"), this);
     Check_Next = new QCheckBox(QStringLiteral("保存后继续添加"), this);
-    for (QPushButton* b : {Btn_Save, Btn_Close, Btn_FindIntroducer, Btn_ClearIntroducer, Btn_WxSelect,
-                           Btn_Capture, Btn_ClearPhoto, Link_SubCards})
-        b->setAutoDefault(false);
+    ui::noAutoDefault({Btn_Save, Btn_Close, Btn_FindIntroducer, Btn_ClearIntroducer, Btn_WxSelect,
+                       Btn_Capture, Btn_ClearPhoto, Link_SubCards});
 }
 
 void TFhyxx::buildLayout() {
@@ -553,7 +545,7 @@ bool TFhyxx::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == Edit_Search) {
-        if (isEnter(key)) {
+        if (ui::isEnterPress(key)) {
             if (introducers.rowCount() == 1)
                 takeIntroducer();
             else if (introducers.rowCount() > 1)
@@ -567,13 +559,13 @@ bool TFhyxx::eventFilter(QObject* watched, QEvent* event) {
             Grid_Introducer->selectCurrentRecord();
             return true;
         }
-    } else if (watched == Grid_Introducer && isEnter(key)) {
+    } else if (watched == Grid_Introducer && ui::isEnterPress(key)) {
         takeIntroducer();
         return true;
-    } else if (watched == Edit_WxQuery && isEnter(key)) {
+    } else if (watched == Edit_WxQuery && ui::isEnterPress(key)) {
         searchWx();
         return true;
-    } else if (isEnter(key)) {
+    } else if (ui::isEnterPress(key)) {
         if (QWidget* next = enterTarget(static_cast<QWidget*>(watched))) {
             next->setFocus();
             if (auto* edit = qobject_cast<QLineEdit*>(next)) edit->selectAll();

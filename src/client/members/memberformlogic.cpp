@@ -174,11 +174,8 @@ QString introducerQuery(const QString& search, const QString& editedCard) {
     QString sql =
         QStringLiteral("select M_id,M_Name,C_B_Name,C_D_Name,C_R_Name,M_Degree from Member where M_id<>") +
         sqlQuote(editedCard);
-    if (!search.isEmpty()) {
-        const QString pattern = sqlLikeContains(search) + QString::fromLatin1(kLikeEscape);
-        sql += QStringLiteral(" and (M_id like ") + pattern + QStringLiteral(" or M_Name like ") + pattern +
-               QStringLiteral(" or M_Shorthand like ") + pattern + u')';
-    }
+    if (!search.isEmpty())
+        sql += QStringLiteral(" and ") + sqlContainsAny({u"M_id", u"M_Name", u"M_Shorthand"}, search);
     return sql;
 }
 

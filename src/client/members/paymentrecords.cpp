@@ -50,9 +50,7 @@ QString recordsQuery(const RecordFilter& f) {
     if (!f.branch.isEmpty()) sql += QStringLiteral(" and M_Money.c_name=") + sqlQuote(f.branch);
     const QString t = f.text.trimmed();
     if (!t.isEmpty()) {
-        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
-        sql += QStringLiteral(" and (M_Money.M_id") + like + QStringLiteral(" or M_Name") + like +
-               QStringLiteral(" or M_Shorthand") + like + u')';
+        sql += QStringLiteral(" and ") + sqlContainsAny({u"M_Money.M_id", u"M_Name", u"M_Shorthand"}, t);
     }
     return sql + QStringLiteral(" order by Money_DateTime desc");
 }

@@ -3,6 +3,7 @@
 #include "members/memberactions.h"
 #include "members/paymentrecords.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/hintdialog.h"
 #include "shell/messagebox.h"
@@ -32,11 +33,7 @@ namespace {
 
 constexpr int kWidth = 560;
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+using ui::caption;
 
 QLineEdit* numberField(QWidget* parent) {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
@@ -216,8 +213,7 @@ void TF_M_Money::connectKeys() {
     connect(Button_Save, &QPushButton::clicked, this, &TF_M_Money::save);
     connect(Button_Cancel, &QPushButton::clicked, this, &TF_M_Money::reject);
     connect(CheckBox_History, &QCheckBox::toggled, this, &TF_M_Money::showHistory);
-    for (QPushButton* b : {Button_Save, Button_Cancel, Button_PickOk, Button_PickCancel})
-        b->setAutoDefault(false);
+    ui::noAutoDefault({Button_Save, Button_Cancel, Button_PickOk, Button_PickCancel});
 }
 
 void TF_M_Money::selectKind(PaymentKind kind) {

@@ -63,11 +63,9 @@ QString memberLookupQuery(const QString& text) {
     QString sql = QStringLiteral(
         "select M_id,M_Name,C_R_Name,C_B_Name,C_D_Name,M_Money,M_Degree,M_Tel,Chain_IC from Member");
     const QString t = text.trimmed();
-    if (!t.isEmpty()) {
-        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
-        sql += QStringLiteral(" where M_id") + like + QStringLiteral(" or M_Name") + like +
-               QStringLiteral(" or M_Shorthand") + like;
-    }
+    if (!t.isEmpty())
+        sql += QStringLiteral(" where ") + sqlContains(u"M_id", t) + QStringLiteral(" or ") +
+               sqlContains(u"M_Name", t) + QStringLiteral(" or ") + sqlContains(u"M_Shorthand", t);
     return sql;
 }
 

@@ -4,6 +4,7 @@
 
 #include "checkout/receipts.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
@@ -24,34 +25,9 @@ namespace vs::client {
 
 using namespace giftexchange;
 
-namespace {
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel* valueLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-void noAutoDefault(std::initializer_list<QPushButton*> buttons) {
-    for (QPushButton* b : buttons)
-        b->setAutoDefault(false);
-}
-
-bool isEnter(QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-} // namespace
+using ui::caption;
+using ui::noAutoDefault;
+using ui::valueLabel;
 
 // ---- TF_E_Goods ----
 
@@ -95,10 +71,7 @@ TF_E_Goods::TF_E_Goods(const GiftGoods& goods, QWidget* parent)
     grid->addWidget(Edit_bz, 4, 1, 1, 2);
     grid->setColumnStretch(2, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_Save);
-    buttons->addWidget(Button_Exit);
+    QHBoxLayout* buttons = ui::buttonRow({Button_Save, Button_Exit});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -181,16 +154,11 @@ TF_ExchangeGoods::TF_ExchangeGoods(QWidget* parent)
 QWidget* TF_ExchangeGoods::buildMemberBox() {
     auto* box = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* grid = new QGridLayout(box);
-    grid->addWidget(caption(QStringLiteral("会员卡号："), box), 0, 0);
-    grid->addWidget(Label_hykh, 0, 1);
-    grid->addWidget(caption(QStringLiteral("会员姓名："), box), 0, 2);
-    grid->addWidget(Label_hyxm, 0, 3);
-    grid->addWidget(caption(QStringLiteral("会员积分："), box), 1, 0);
-    grid->addWidget(Label_hyjf, 1, 1);
-    grid->addWidget(caption(QStringLiteral("累计消费："), box), 1, 2);
-    grid->addWidget(Label_ljxf, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    ui::addCaptionedPairs(grid, box,
+                          {{QStringLiteral("会员卡号："), Label_hykh},
+                           {QStringLiteral("会员姓名："), Label_hyxm},
+                           {QStringLiteral("会员积分："), Label_hyjf},
+                           {QStringLiteral("累计消费："), Label_ljxf}});
     Label_hyjf->setStyleSheet(QStringLiteral("color:#c0392b"));
     return box;
 }
@@ -340,7 +308,7 @@ void TF_ExchangeGoods::afterSave(int points) {
 }
 
 bool TF_ExchangeGoods::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grid_Goods && isEnter(event)) {
+    if (watched == Grid_Goods && ui::isEnterPress(event)) {
         addGift();
         return true;
     }

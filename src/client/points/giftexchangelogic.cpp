@@ -12,9 +12,7 @@ QString exchangeGoodsQuery(const QString& text) {
                                  "G_State=1 and Exchange_State=1");
     const QString t = text.trimmed();
     if (!t.isEmpty()) {
-        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
-        sql += QStringLiteral(" and (G_id") + like + QStringLiteral(" or G_Name") + like +
-               QStringLiteral(" or G_Shorthand") + like + u')';
+        sql += QStringLiteral(" and ") + sqlContainsAny({u"G_id", u"G_Name", u"G_Shorthand"}, t);
     }
     return sql;
 }

@@ -2,6 +2,7 @@
 
 #include "points/pointsadjust.h"
 
+#include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
@@ -24,23 +25,8 @@ namespace vs::client {
 
 using namespace pointsadjust;
 
-namespace {
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel* valueLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-} // namespace
+using ui::caption;
+using ui::valueLabel;
 
 TF_Integral_Adjust::TF_Integral_Adjust(Direction direction, QWidget* parent)
     : QDialog(parent), Label_hykh(valueLabel(this)), Label_hyxm(valueLabel(this)),
@@ -55,16 +41,11 @@ TF_Integral_Adjust::TF_Integral_Adjust(Direction direction, QWidget* parent)
 
     auto* box = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* member = new QGridLayout(box);
-    member->addWidget(caption(QStringLiteral("会员卡号："), box), 0, 0);
-    member->addWidget(Label_hykh, 0, 1);
-    member->addWidget(caption(QStringLiteral("会员姓名："), box), 0, 2);
-    member->addWidget(Label_hyxm, 0, 3);
-    member->addWidget(caption(QStringLiteral("累计消费："), box), 1, 0);
-    member->addWidget(Label_ljxf, 1, 1);
-    member->addWidget(caption(QStringLiteral("当前积分："), box), 1, 2);
-    member->addWidget(Label_dqjf, 1, 3);
-    member->setColumnStretch(1, 1);
-    member->setColumnStretch(3, 1);
+    ui::addCaptionedPairs(member, box,
+                          {{QStringLiteral("会员卡号："), Label_hykh},
+                           {QStringLiteral("会员姓名："), Label_hyxm},
+                           {QStringLiteral("累计消费："), Label_ljxf},
+                           {QStringLiteral("当前积分："), Label_dqjf}});
 
     Edit_jf->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), Edit_jf));
     for (QLineEdit* e : {Edit_jf, Edit_syjf})
@@ -92,8 +73,7 @@ TF_Integral_Adjust::TF_Integral_Adjust(Direction direction, QWidget* parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    for (QPushButton* b : {Button_Save, Button_Exit})
-        b->setAutoDefault(false);
+    ui::noAutoDefault({Button_Save, Button_Exit});
     connect(Edit_jf, &QLineEdit::textChanged, this, &TF_Integral_Adjust::recompute);
     connect(Edit_jf, &QLineEdit::returnPressed, Edit_bz, qOverload<>(&QWidget::setFocus));
     connect(Edit_bz, &QLineEdit::returnPressed, this, &TF_Integral_Adjust::save);

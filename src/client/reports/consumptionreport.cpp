@@ -83,9 +83,8 @@ QString consumptionSummarySql(const QDate& from, const QDate& to, const QString&
            QStringLiteral(" and left(Date_Time,10)<=") + sqlQuote(day(to));
     const QString t = memberText.trimmed();
     if (!t.isEmpty()) {
-        const QString like = QStringLiteral(" like ") + sqlLikeContains(t) + QString::fromLatin1(kLikeEscape);
-        sql += QStringLiteral(" and (M_Consume.M_id") + like + QStringLiteral(" or M_name") + like +
-               QStringLiteral(" or M_Shorthand") + like + QStringLiteral(" or C_M_ID") + like + u')';
+        sql += QStringLiteral(" and ") +
+               sqlContainsAny({u"M_Consume.M_id", u"M_name", u"M_Shorthand", u"C_M_ID"}, t);
     }
     return sql + QStringLiteral(" order by Date_Time desc");
 }

@@ -8,9 +8,8 @@
 // The card-type methods answer with a number only; a refusal is a negative result (the settings
 // dialog keeps its contents open on it). Its reason goes to the server's log.
 
+#include "server/core/methodsupport.h"
 #include "server/core/methodtable.h"
-#include "server/core/sessions.h"
-#include "server/core/worklog.h"
 #include "server/members/levelupgrade.h"
 #include "server/members/refusal.h"
 
@@ -217,8 +216,9 @@ db::SqlParams rowParams(const db::SqlParams& head, const db::SqlParams& values, 
     return out;
 }
 
-QString operatorOf(CallContext& ctx) {
-    return ctx.sessions.operatorOf(ctx.clientId);
+// Card types are changed from the settings, by the operator signed in there.
+QString operatorOf(const CallContext& ctx) {
+    return operatorFor(ctx, QString());
 }
 
 void addType(CallContext& ctx, const CardKind& k, const TypeRow& r) {

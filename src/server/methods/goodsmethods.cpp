@@ -3,9 +3,8 @@
 // supplier (Update_Good_Cgth). Each call is one transaction with its Log_Work row; a refusal
 // answers 1 with the reason in Result_Str and leaves the database as it was.
 
+#include "server/core/methodsupport.h"
 #include "server/core/methodtable.h"
-#include "server/core/sessions.h"
-#include "server/core/worklog.h"
 #include "server/goods/goodsrecord.h"
 #include "server/goods/stockmoves.h"
 #include "server/members/refusal.h"
@@ -18,47 +17,17 @@ namespace {
 
 using members::Refused;
 
-constexpr std::int32_t kOk = 0;
-constexpr std::int32_t kFailed = 1;
+constexpr std::int32_t kOk = kMethodOk;
+constexpr std::int32_t kFailed = kMethodFailed;
 
-// The operator named in the log: the one signed in on this client, else the one the packet names.
-QString operatorFor(const CallContext& ctx, const QString& named) {
-    const QString signedIn = ctx.sessions.operatorOf(ctx.clientId);
-    return signedIn.isEmpty() ? named : signedIn;
-}
-
-DataSet packetArg(Args& a, size_t i, const QString& what) {
-    RemoteVariant& v = a.variant(i);
-    if (!v.isPacket()) throw Refused(kFailed, QStringLiteral("%1为空，无法保存！").arg(what));
-    return v.packet();
-}
-
-// Runs work (which returns the log text and the operator) in one transaction; a refusal or a
-// database failure becomes result 1 with its reason in Result_Str (argument 0).
-template <typename Work> WireValue withReason(CallContext& ctx, Args& a, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        const auto [log, named] = work();
-        writeWorkLog(ctx.db, log, operatorFor(ctx, named));
-        t.commit();
-        a.set(0, QString());
-        return kOk;
-    } catch (const Refused& e) {
-        a.set(0, e.reason());
-        return kFailed;
-    } catch (const db::DatabaseError& e) {
-        a.set(0, QString::fromUtf8(e.what()));
-        return kFailed;
-    }
-}
-
+// What withLoggedReason writes to Log_Work.
 struct Done {
     QString log, operatorName;
 };
 
 // Update_Good(var Result_Str, Good)
 WireValue updateGood(CallContext& ctx, Args& a) {
-    return withReason(ctx, a, [&] {
+    return withLoggedReason(ctx, a, [&] {
         goods::GoodsRecord g = goods::goodsFromPacket(packetArg(a, 1, QStringLiteral("商品资料")));
         g.operatorName = operatorFor(ctx, g.operatorName);
         return Done{goods::saveGoods(ctx.db, g), g.operatorName};
@@ -67,12 +36,12 @@ WireValue updateGood(CallContext& ctx, Args& a) {
 
 // Update_Good_Sort(var Result_Str, Good_Sort): the whole edited list of sorts.
 WireValue updateGoodSort(CallContext& ctx, Args& a) {
-    return withReason(ctx, a, [&] {
+    return withLoggedReason(ctx, a, [&] {
         DataSet list = packetArg(a, 1, QStringLiteral("商品类别"));
         QStringList sorts;
         for (list.first(); !list.eof(); list.next())
             sorts << list.field(u"G_Sort").asString();
-        return Done{goods::replaceSorts(ctx.db, sorts), QString()};
+        return Done{goods::replaceSorts(ctx.db, sorts), operatorFor(ctx, QString())};
     });
 }
 
@@ -92,17 +61,17 @@ WireValue addGoodUnit(CallContext& ctx, Args& a) {
 
 // Update_Sptj(var Result_Str, Good, Good_Mx): prices of one goods and its level prices.
 WireValue updateSptj(CallContext& ctx, Args& a) {
-    return withReason(ctx, a, [&] {
+    return withLoggedReason(ctx, a, [&] {
         DataSet levels = a.variant(2).isPacket() ? a.variant(2).packet() : DataSet();
         const goods::PriceChange c =
             goods::priceChangeFromPackets(packetArg(a, 1, QStringLiteral("商品价格")), levels);
-        return Done{goods::applyPriceChange(ctx.db, c), QString()};
+        return Done{goods::applyPriceChange(ctx.db, c), operatorFor(ctx, QString())};
     });
 }
 
 // Update_Good_Cgjh(var Result_Str, Good) and Update_Good_Cgth(var Result_Str, Good, MinusStock)
 WireValue bookStock(CallContext& ctx, Args& a, goods::MoveKind kind, bool allowNegative) {
-    return withReason(ctx, a, [&] {
+    return withLoggedReason(ctx, a, [&] {
         goods::StockOrder o = goods::stockOrderFromPacket(packetArg(a, 1, QStringLiteral("商品明细")), kind);
         o.operatorName = operatorFor(ctx, o.operatorName);
         o.allowNegativeStock = allowNegative;

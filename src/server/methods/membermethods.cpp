@@ -1,9 +1,8 @@
 // Members, their cards, recharges and transfers.
 
 #include "common/sqlquote.h"
+#include "server/core/methodsupport.h"
 #include "server/core/methodtable.h"
-#include "server/core/sessions.h"
-#include "server/core/worklog.h"
 #include "server/members/cardchange.h"
 #include "server/members/memberrecord.h"
 #include "server/members/money.h"
@@ -16,48 +15,16 @@ namespace {
 
 using members::Refused;
 
-constexpr std::int32_t kOk = 0;
-constexpr std::int32_t kFailed = 1;
+constexpr std::int32_t kOk = kMethodOk;
+constexpr std::int32_t kFailed = kMethodFailed;
 constexpr std::int32_t kWrongPassword = 1;
 constexpr std::int32_t kCannotVerify = 2;
 constexpr int kWeChatPageSize = 20;
 constexpr qsizetype kMaxPictureBytes = 4 * 1024 * 1024;
 
-// The operator named in the log: the one signed in on this client, else the one the call names.
-QString operatorFor(const CallContext& ctx, const QString& named) {
-    const QString signedIn = ctx.sessions.operatorOf(ctx.clientId);
-    return signedIn.isEmpty() ? named : signedIn;
-}
-
-// Runs work in one transaction; a refusal or a database failure becomes the failure result
-// with its reason in Result_Str (argument 0).
+// A member refusal answers with its own code in Result_Str methods too.
 template <typename Work> WireValue withReason(CallContext& ctx, Args& a, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        work();
-        t.commit();
-        a.set(0, QString());
-        return kOk;
-    } catch (const Refused& e) {
-        a.set(0, e.reason());
-        return std::int32_t(e.code());
-    } catch (const db::DatabaseError& e) {
-        a.set(0, QString::fromUtf8(e.what()));
-        return kFailed;
-    }
-}
-
-// The same for the card methods that answer with a code only; a database failure is raised, so
-// the counter shows its text.
-template <typename Work> WireValue withCode(CallContext& ctx, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        work();
-        t.commit();
-        return kOk;
-    } catch (const Refused& e) {
-        return std::int32_t(e.code());
-    }
+    return vs::server::withReason(ctx, a, RefusalResult::Code, std::forward<Work>(work));
 }
 
 // Update_Member_PC(var Result_Str, Hyxx)

@@ -4,9 +4,8 @@
 // goes to the server's log. Save_Gd and Delete_Consume answer 1 with the reason in Result_Str.
 
 #include "server/checkout/bills.h"
+#include "server/core/methodsupport.h"
 #include "server/core/methodtable.h"
-#include "server/core/sessions.h"
-#include "server/core/worklog.h"
 #include "server/members/refusal.h"
 
 #include <QDebug>
@@ -18,15 +17,9 @@ namespace {
 
 using members::Refused;
 
-constexpr std::int32_t kOk = 0;
+constexpr std::int32_t kOk = kMethodOk;
 constexpr std::int32_t kRefusedSale = -1;
-constexpr std::int32_t kFailed = 1;
-
-// The operator named in the log: the one signed in on this client, else the one the call names.
-QString operatorFor(const CallContext& ctx, const QString& named) {
-    const QString signedIn = ctx.sessions.operatorOf(ctx.clientId);
-    return signedIn.isEmpty() ? named : signedIn;
-}
+constexpr std::int32_t kFailed = kMethodFailed;
 
 std::vector<checkout::SaleLine> linesArg(Args& a, size_t i, bool timed) {
     const RemoteVariant& v = a.variant(i);
@@ -112,28 +105,9 @@ WireValue saveReturn(CallContext& ctx, Args& a) {
     });
 }
 
-// Runs work in one transaction; a refusal or a database failure answers 1 with its reason in
-// Result_Str (argument 0).
-template <typename Work> WireValue withReason(CallContext& ctx, Args& a, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        const checkout::Saved s = work();
-        writeWorkLog(ctx.db, s.log, s.operatorName);
-        t.commit();
-        a.set(0, QString());
-        return kOk;
-    } catch (const Refused& e) {
-        a.set(0, e.reason());
-        return kFailed;
-    } catch (const db::DatabaseError& e) {
-        a.set(0, QString::fromUtf8(e.what()));
-        return kFailed;
-    }
-}
-
 // Save_Gd(var Result_Str, djxx, spxx, jssp)
 WireValue saveGd(CallContext& ctx, Args& a) {
-    return withReason(ctx, a, [&] {
+    return withLoggedReason(ctx, a, [&] {
         const RemoteVariant& header = a.variant(1);
         if (!header.isPacket()) throw Refused(kFailed, QStringLiteral("挂单资料为空，无法挂单！"));
         checkout::HeldOrder o = checkout::heldOrderFromPacket(header.packet());
@@ -146,7 +120,7 @@ WireValue saveGd(CallContext& ctx, Args& a) {
 // Delete_Consume(var Result_Str, Consume_id, C_R_Name, Czy, AutoUp): the member's level and
 // automatic upgrade flag are read from his row, not taken from the counter.
 WireValue deleteConsume(CallContext& ctx, Args& a) {
-    return withReason(ctx, a, [&] {
+    return withLoggedReason(ctx, a, [&] {
         return checkout::deleteBill(ctx.db, a.text(1).trimmed(), operatorFor(ctx, a.text(3)));
     });
 }

@@ -1,0 +1,68 @@
+#pragma once
+// What the remote methods that change the database share: who is logged as the operator, the
+// packet arguments, and the transaction around the work with the answer the counter expects.
+
+#include "server/core/callcontext.h"
+#include "server/core/worklog.h"
+#include "server/members/refusal.h"
+
+#include <cstdint>
+
+namespace vs::server {
+
+inline constexpr std::int32_t kMethodOk = 0;
+inline constexpr std::int32_t kMethodFailed = 1;
+
+// The operator named in the log: the one signed in on this client, else the one the call names.
+QString operatorFor(const CallContext& ctx, const QString& named);
+
+// The data packet of argument i; refused with "<what>为空，无法保存！" when the argument holds none.
+DataSet packetArg(Args& a, size_t i, const QString& what);
+
+// How a method that answers through Result_Str numbers a refusal.
+enum class RefusalResult {
+    Failed, // always 1
+    Code,   // the refusal's own code
+};
+
+// Runs work in one transaction and answers through Result_Str (argument 0): done is 0 with an
+// empty Result_Str; a refusal puts its reason there and answers as `refused` says; a database
+// failure puts its text there and answers 1. Nothing is changed unless the work is done.
+template <typename Work> WireValue withReason(CallContext& ctx, Args& a, RefusalResult refused, Work&& work) {
+    try {
+        db::Transaction t(ctx.db);
+        work();
+        t.commit();
+        a.set(0, QString());
+        return kMethodOk;
+    } catch (const members::Refused& e) {
+        a.set(0, e.reason());
+        return refused == RefusalResult::Code ? std::int32_t(e.code()) : kMethodFailed;
+    } catch (const db::DatabaseError& e) {
+        a.set(0, QString::fromUtf8(e.what()));
+        return kMethodFailed;
+    }
+}
+
+// withReason for work that returns its Log_Work row ({log, operatorName}); a refusal answers 1.
+template <typename Work> WireValue withLoggedReason(CallContext& ctx, Args& a, Work&& work) {
+    return withReason(ctx, a, RefusalResult::Failed, [&] {
+        const auto done = work();
+        writeWorkLog(ctx.db, done.log, done.operatorName);
+    });
+}
+
+// Runs work in one transaction for the methods that answer with a number only: 0 when done, the
+// refusal's code when refused. A database failure is raised, so the counter shows its text.
+template <typename Work> WireValue withCode(CallContext& ctx, Work&& work) {
+    try {
+        db::Transaction t(ctx.db);
+        work();
+        t.commit();
+        return kMethodOk;
+    } catch (const members::Refused& e) {
+        return std::int32_t(e.code());
+    }
+}
+
+} // namespace vs::server
