@@ -321,6 +321,13 @@ private Q_SLOTS:
         QCOMPARE(r.caption, QStringLiteral("系统提示"));
         QCOMPARE(r.icon, QMessageBox::Information);
         QVERIFY(!v.member().shown());
+
+        // An exact lookup of an empty box finds nobody rather than every member without an
+        // inner card number.
+        texts();
+        find(v, QStringLiteral("  "));
+        QCOMPARE(texts(), QStringList());
+        QVERIFY(!v.member().shown());
     }
 
     void fuzzyLookupOpensThePicker() {
@@ -594,9 +601,17 @@ private Q_SLOTS:
         QCOMPARE(texts(), QStringList{kNoRight});
         Qx[int(RightArea::M_Consume)] = QString(14, u'1');
         QString title;
-        Modal::setNextHandler(closes<QDialog>(&title));
+        bool continueOffered = true;
+        Modal::setNextHandler([&](QDialog& d) {
+            title = d.windowTitle();
+            for (const QCheckBox* c : d.findChildren<QCheckBox*>())
+                if (c->text() == QStringLiteral("保存后继续添加"))
+                    continueOffered = !c->isHidden() || c->isChecked();
+            return int(QDialog::Rejected);
+        });
         v.Button2->click();
         QCOMPARE(title, QStringLiteral("增加会员信息"));
+        QVERIFY(!continueOffered); // the checkout shows the one member added
 
         find(v, QStringLiteral("00004"));
         Modal::setNextHandler(closes<QDialog>(&title));

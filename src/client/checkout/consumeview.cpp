@@ -799,7 +799,7 @@ void TF_Consume::Open_Dhsp() {
 void TF_Consume::addMember() {
     if (!granted(AddMemberRight, this)) return;
     QString saved;
-    if (!callHook(memberActions().editMember, this, QStringLiteral("添加会员"), 0, QString(), &saved)) return;
+    if (!callHook(memberActions().addOneMember, this, QStringLiteral("添加会员"), &saved)) return;
     if (saved.isEmpty()) return;
     Label_Child->clear();
     if (Select_SQL(memberByCardSql(saved), members_) && !members_.isEmpty()) OpenMember();

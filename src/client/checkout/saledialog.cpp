@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,8 +28,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -127,7 +130,7 @@ TF_C_Consume::TF_C_Consume(CheckoutMember& member, SaleMode mode, QWidget* paren
     setObjectName(QStringLiteral("F_C_Consume"));
     setWindowTitle(mode == SaleMode::Return ? QStringLiteral("会员退货") : QStringLiteral("会员消费"));
     setStyleSheet(QString::fromUtf8(kStyle));
-    resize(1200, 700);
+    fitToScreen();
 
     auto* body = new QHBoxLayout;
     body->addWidget(buildGoodsBlock(), 1);
@@ -345,6 +348,14 @@ void TF_C_Consume::buildPicker(QWidget* over) {
 }
 
 // ---- preparation ---------------------------------------------------------------------------
+
+// The counter's working dialog: as large as the screen allows (every line column in view on a
+// 1366×768 counter screen), up to a comfortable size on larger ones.
+void TF_C_Consume::fitToScreen() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = s ? s->availableGeometry().size() - QSize(24, 24) : QSize(1200, 700);
+    resize(std::clamp(room.width(), 960, 1500), std::clamp(room.height(), 600, 880));
+}
 
 void TF_C_Consume::prepare() {
     if (const int port = customerDisplayPort(); port != 0) COM_Open(port, kCustomerDisplayBaud);

@@ -100,6 +100,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitToScreen();
     QWidget* buildMemberBlock();
     QWidget* buildGoodsBlock();
     QWidget* buildSettleBlock();

@@ -13,6 +13,8 @@ struct MemberActions {
     // Member form TFhyxx: zt 0 adds (memberId empty), 1 edits memberId. True when saved;
     // savedId receives the card number saved.
     std::function<bool(QWidget* parent, int zt, const QString& memberId, QString* savedId)> editMember;
+    // The same form adding one member only, without "保存后继续添加" (the checkout shows him next).
+    std::function<bool(QWidget* parent, QString* savedId)> addOneMember;
     // Recharge TF_M_Money for a member (stored value or count card). True when saved.
     std::function<bool(QWidget* parent, const QString& memberId)> recharge;
     // Payment record list TF_M_MoneyRecord.

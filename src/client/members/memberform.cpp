@@ -742,8 +742,7 @@ bool TFhyxx::loadMember(const QString& memberId) {
     setWindowTitle(QStringLiteral("修改会员信息"));
     Edit_Hykh->setText(text(u"M_id"));
     Edit_Hykh->setEnabled(false);
-    Check_Next->setChecked(false);
-    Check_Next->hide();
+    addOneOnly();
     useId_ = text(u"Use_ID");
     Edit_Hyxm->setText(text(u"M_Name"));
     const QDate added = storedDate(text(u"Add_Data"));
@@ -949,6 +948,11 @@ void TFhyxx::clearForNext() {
     Edit_OpenID->clear();
 }
 
+void TFhyxx::addOneOnly() {
+    Check_Next->setChecked(false);
+    Check_Next->hide();
+}
+
 // ---- Entry points ----
 
 bool editMember(QWidget* parent, int zt, const QString& memberId, QString* savedId) {
@@ -959,8 +963,17 @@ bool editMember(QWidget* parent, int zt, const QString& memberId, QString* saved
     return !form.savedId().isEmpty();
 }
 
+bool addOneMember(QWidget* parent, QString* savedId) {
+    TFhyxx form(parent);
+    form.addOneOnly();
+    ui::Modal::exec(form);
+    if (savedId) *savedId = form.savedId();
+    return !form.savedId().isEmpty();
+}
+
 void registerMemberFormScreens() {
     memberActions().editMember = editMember;
+    memberActions().addOneMember = addOneMember;
 }
 
 } // namespace vs::client

@@ -55,6 +55,9 @@ public:
 
     // Fills the form from the stored member (editing); false when there is no such member.
     bool loadMember(const QString& memberId);
+    // One member only: "保存后继续添加" is unticked and hidden (the checkout adds the member it
+    // then shows).
+    void addOneOnly();
     bool editing() const;
     // The card number of the last member saved; empty when none was.
     QString savedId() const { return savedId_; }
