@@ -8,6 +8,7 @@
 // The database is made once under /tmp/vs_bench and reused (every sale run adds bills to it).
 
 #include "benchshop.h"
+#include "common/salepacket.h"
 #include "common/sqlquote.h"
 #include "server/storage/sqliteconnection.h"
 #include "shell/serverlink.h"
@@ -229,17 +230,7 @@ Currency total(const std::array<SaleLine, kLinesPerSale>& lines) {
 }
 
 DataSet linesPacket(const std::array<SaleLine, kLinesPerSale>& lines) {
-    DataSet ds({{QStringLiteral("G_id"), FieldType::String, 50},
-                {QStringLiteral("g_name"), FieldType::String, 100},
-                {QStringLiteral("G_Unit"), FieldType::String, 20},
-                {QStringLiteral("Price"), FieldType::Float, 0},
-                {QStringLiteral("Amount"), FieldType::Float, 0},
-                {QStringLiteral("Rebate"), FieldType::Float, 0},
-                {QStringLiteral("Member_Price"), FieldType::Float, 0},
-                {QStringLiteral("zje"), FieldType::Float, 0},
-                {QStringLiteral("tsje"), FieldType::Float, 0},
-                {QStringLiteral("tsjf"), FieldType::Float, 0},
-                {QStringLiteral("Profit"), FieldType::Float, 0}});
+    DataSet ds = emptySaleLines(false);
     for (const auto& l : lines)
         ds.appendRowValues({goodsNo(l.goods), QStringLiteral("商品%1").arg(l.goods), QStringLiteral("个"),
                             l.price.toDouble(), 1.0, 1.0, l.price.toDouble(), l.price.toDouble(), 0.0, 0.0,

@@ -4,6 +4,7 @@
 // an update nor overdraw the card.
 
 #include "clientlink.h"
+#include "common/salepacket.h"
 #include "common/sqlquote.h"
 #include "shell/gateway.h"
 #include "shell/serverlink.h"
@@ -34,21 +35,7 @@ struct Line {
 };
 
 DataSet linesPacket(const std::vector<Line>& lines, bool timed) {
-    QList<FieldDef> fields{{QStringLiteral("G_id"), FieldType::String, 50},
-                           {QStringLiteral("g_name"), FieldType::String, 100},
-                           {QStringLiteral("G_Unit"), FieldType::String, 20},
-                           {QStringLiteral("Price"), FieldType::Float, 0},
-                           {QStringLiteral("Amount"), FieldType::Float, 0},
-                           {QStringLiteral("Rebate"), FieldType::Float, 0},
-                           {QStringLiteral("Member_Price"), FieldType::Float, 0},
-                           {QStringLiteral("zje"), FieldType::Float, 0},
-                           {QStringLiteral("tsje"), FieldType::Float, 0},
-                           {QStringLiteral("tsjf"), FieldType::Float, 0},
-                           {QStringLiteral("Profit"), FieldType::Float, 0}};
-    if (timed)
-        fields << FieldDef{QStringLiteral("kssj"), FieldType::String, 20}
-               << FieldDef{QStringLiteral("jssj"), FieldType::String, 20};
-    DataSet ds(fields);
+    DataSet ds = emptySaleLines(timed);
     for (const Line& l : lines) {
         std::vector<QVariant> row{l.id, l.id,    QStringLiteral("个"), l.price, l.quantity,
                                   1.0,  l.price, l.price * l.quantity, 0.0,     0.0,

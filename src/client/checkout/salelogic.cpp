@@ -1,5 +1,6 @@
 #include "salelogic.h"
 
+#include "common/salepacket.h"
 #include "common/sqlquote.h"
 
 #include <cmath>
@@ -34,21 +35,6 @@ QString orNone(const QString& text) {
 
 Currency money(const QVariant& v) {
     return DataSet::coerce(v, FieldType::Currency).value<Currency>();
-}
-
-QList<FieldDef> ordinaryFields() {
-    const auto f = [](const char* name) { return FieldDef{QString::fromLatin1(name), FieldType::Float, 0}; };
-    return {{QStringLiteral("G_id"), FieldType::String, 50},
-            {QStringLiteral("g_name"), FieldType::String, 100},
-            {QStringLiteral("G_Unit"), FieldType::String, 20},
-            f("Price"),
-            f("Amount"),
-            f("Rebate"),
-            f("Member_Price"),
-            f("zje"),
-            f("tsje"),
-            f("tsjf"),
-            f("Profit")};
 }
 
 // The line fields every held row carries in the same way.
@@ -180,14 +166,11 @@ Line buildLine(const GoodsRow& goods, double quantity, Currency levelRate,
 }
 
 DataSet emptyOrdinaryLines() {
-    return DataSet(ordinaryFields());
+    return emptySaleLines(false);
 }
 
 DataSet emptyTimedLines() {
-    QList<FieldDef> fields = ordinaryFields();
-    fields << FieldDef{QStringLiteral("kssj"), FieldType::String, 20}
-           << FieldDef{QStringLiteral("jssj"), FieldType::String, 20};
-    return DataSet(fields);
+    return emptySaleLines(true);
 }
 
 void appendLine(DataSet& lines, const Line& l) {
