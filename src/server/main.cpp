@@ -67,8 +67,11 @@ int main(int argc, char** argv) {
         HttpServer http(dispatcher, {config.listenAddress, config.port, config.password, config.threads,
                                      config.maxBodyBytes});
         const int port = http.bind();
+        // The connection string may hold a password: it stays out of the log.
+        const std::string where =
+            config.database.backend == db::Backend::SQLite ? config.database.path : std::string("PostgreSQL");
         std::printf("VarnelSoft_Member_Server listening on %s:%d (database %s%s)\n",
-                    config.listenAddress.toUtf8().constData(), port, config.database.path.c_str(),
+                    config.listenAddress.toUtf8().constData(), port, where.c_str(),
                     isNew ? (config.demo ? ", new with demo shop" : ", new") : "");
         std::fflush(stdout);
 

@@ -26,9 +26,9 @@ Currency money(const char* text) {
     return Currency::parseOrThrow(QString::fromUtf8(text));
 }
 
-class CardTypes : public test::MethodFixture {
+class CardTypesFixture : public test::MethodFixture {
 public: // the per-kind cases below drive the helpers
-    CardTypes() : MethodFixture(registerCardTypeMethods, 2, kClient, kOperator) {}
+    CardTypesFixture() : MethodFixture(registerCardTypeMethods, 2, kClient, kOperator) {}
 
     // Calls a method as the counter does; by-reference answers land in byRef.
     Reply rawCall(const char* name, const std::vector<WireValue>& args) {
@@ -83,9 +83,12 @@ public: // the per-kind cases below drive the helpers
     std::vector<WireValue> byRef;
 };
 
+class CardTypes : public test::OnBackend<CardTypesFixture> {};
+INSTANTIATE_TEST_SUITE_P(Backends, CardTypes, test::kBackends, test::backendName);
+
 // ---- saving and refusing ----------------------------------------------------------------------
 
-TEST_F(CardTypes, LevelValuesAreCheckedBeforeAnythingIsWritten) {
+TEST_P(CardTypes, LevelValuesAreCheckedBeforeAnythingIsWritten) {
     const struct {
         const char* what;
         QString name;
@@ -114,7 +117,7 @@ TEST_F(CardTypes, LevelValuesAreCheckedBeforeAnythingIsWritten) {
     }
 }
 
-TEST_F(CardTypes, StoredValueTypesKeepEveryFieldWhateverTheClass) {
+TEST_P(CardTypes, StoredValueTypesKeepEveryFieldWhateverTheClass) {
     const struct {
         const char* what;
         int cardClass;
@@ -149,7 +152,7 @@ TEST_F(CardTypes, StoredValueTypesKeepEveryFieldWhateverTheClass) {
     }
 }
 
-TEST_F(CardTypes, CountTypesRefuseNegativePriceOrUses) {
+TEST_P(CardTypes, CountTypesRefuseNegativePriceOrUses) {
     const struct {
         const char* what;
         double price;
@@ -173,7 +176,7 @@ TEST_F(CardTypes, CountTypesRefuseNegativePriceOrUses) {
     }
 }
 
-TEST_F(CardTypes, ALevelIsStoredExactlyWithItsNameTrimmedAndLogged) {
+TEST_P(CardTypes, ALevelIsStoredExactlyWithItsNameTrimmedAndLogged) {
     ASSERT_EQ(addLevel(QStringLiteral("120000"), QStringLiteral("  银卡会员 "), 0.95, 1000, 4999.99), 0);
     DataSet ds = query("select * from Rebate_Card where id='120000'");
     ASSERT_EQ(ds.rowCount(), 1);
@@ -193,10 +196,10 @@ struct Kind {
     // The arguments of a save; an update sends other values than the add did.
     std::vector<WireValue> (*args)(const QString& id, const QString& name, bool update);
 
-    int add(CardTypes& t, const QString& id, const QString& name) const {
+    int add(CardTypesFixture& t, const QString& id, const QString& name) const {
         return t.call(addMethod, args(id, name, false));
     }
-    int update(CardTypes& t, const QString& id, const QString& name) const {
+    int update(CardTypesFixture& t, const QString& id, const QString& name) const {
         return t.call(updateMethod, args(id, name, true));
     }
 };
@@ -205,7 +208,7 @@ void PrintTo(const Kind& k, std::ostream* os) {
     *os << k.table;
 }
 
-class EachKind : public CardTypes, public ::testing::WithParamInterface<Kind> {};
+class EachKind : public test::CasesOnBackend<CardTypesFixture, Kind> {};
 
 const Kind kKinds[] = {
     {"Rebate_Card", "C_R_Name", "AddRebate_Card", "UpdateRebate_CardByID",
@@ -224,11 +227,16 @@ const Kind kKinds[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(CardTypes, EachKind, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.table); });
+INSTANTIATE_TEST_SUITE_P(CardTypes, EachKind,
+                         ::testing::Combine(test::kBackends, ::testing::ValuesIn(kKinds)),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param).table) +
+                                    (std::get<0>(info.param) == db::Backend::SQLite ? "_SQLite"
+                                                                                    : "_PostgreSQL");
+                         });
 
 TEST_P(EachKind, DuplicatesAreRefusedAndNothingIsHalfWritten) {
-    const Kind& k = GetParam();
+    const Kind& k = testCase();
     const std::string rowSql = std::string("select * from ") + k.table + " order by id";
     ASSERT_EQ(k.add(*this, QStringLiteral("130001"), QStringLiteral("甲")), 0);
     ASSERT_EQ(k.add(*this, QStringLiteral("130002"), QStringLiteral("乙")), 0);
@@ -266,7 +274,7 @@ TEST_P(EachKind, DuplicatesAreRefusedAndNothingIsHalfWritten) {
 }
 
 TEST_P(EachKind, ARenameFollowsIntoEveryMemberOfTheType) {
-    const Kind& k = GetParam();
+    const Kind& k = testCase();
     ASSERT_EQ(k.add(*this, QStringLiteral("140001"), QStringLiteral("旧名")), 0);
     ASSERT_EQ(k.add(*this, QStringLiteral("140002"), QStringLiteral("别的")), 0);
     for (const char* id : {"00001", "00002"})
@@ -294,7 +302,7 @@ TEST_P(EachKind, ARenameFollowsIntoEveryMemberOfTheType) {
 }
 
 TEST_P(EachKind, AFailureHalfWayThroughARenameLeavesEverythingAsItWas) {
-    const Kind& k = GetParam();
+    const Kind& k = testCase();
     ASSERT_EQ(k.add(*this, QStringLiteral("160001"), QStringLiteral("旧名")), 0);
     addMember(QStringLiteral("00001"), QStringLiteral("旧名"), QStringLiteral("旧名"),
               QStringLiteral("旧名"));
@@ -302,20 +310,27 @@ TEST_P(EachKind, AFailureHalfWayThroughARenameLeavesEverythingAsItWas) {
     const DataSet before = query(rowSql);
     const int logBefore = logRows();
     // The type's row is already changed when the members' update fails.
-    exec("create trigger full_disk before update on Member begin select raise(abort, '磁盘已满'); end");
+    const bool pg = backendUnderTest() == db::Backend::PostgreSQL;
+    if (pg) {
+        exec("create function full_disk() returns trigger language plpgsql as $$ begin raise exception "
+             "'磁盘已满'; end $$");
+        exec("create trigger full_disk before update on Member for each row execute function full_disk()");
+    } else {
+        exec("create trigger full_disk before update on Member begin select raise(abort, '磁盘已满'); end");
+    }
 
     const Reply reply =
         rawCall(k.updateMethod, k.args(QStringLiteral("160001"), QStringLiteral("新名"), true));
     EXPECT_EQ(reply.status, 500);
     EXPECT_TRUE(decodeError(reply.body).contains(QStringLiteral("磁盘已满"))) << reply.body.toStdString();
 
-    exec("drop trigger full_disk");
+    exec(pg ? "drop trigger full_disk on Member" : "drop trigger full_disk");
     EXPECT_EQ(encodePacket(query(rowSql)), encodePacket(before));
     EXPECT_EQ(memberColumn(QStringLiteral("00001"), k.nameColumn), QStringLiteral("旧名"));
     EXPECT_EQ(logRows(), logBefore);
 }
 
-TEST_F(CardTypes, ARenamedLevelKeepsItsGoodsPrices) {
+TEST_P(CardTypes, ARenamedLevelKeepsItsGoodsPrices) {
     ASSERT_EQ(addLevel(QStringLiteral("150001"), QStringLiteral("金卡"), 0.9, 0, 100), 0);
     const auto price = [&](const char* id, const char* goods, const char* level) {
         exec("insert into Grade_Rebate(id,G_ID,C_R_Name,DJ_Price,DJ_ZT) values(?,?,?,?,1)",
@@ -371,10 +386,10 @@ TEST(LevelRule, TheBandHoldingTheConsumptionDecides) {
     EXPECT_EQ(members::levelForConsumption({}, money("100"), QStringLiteral("普通")), QStringLiteral("普通"));
 }
 
-class LevelUpgrade : public CardTypes {
+class LevelUpgradeFixture : public CardTypesFixture {
 protected:
     void SetUp() override {
-        CardTypes::SetUp();
+        CardTypesFixture::SetUp();
         exec("update Rebate_Card set C_Down=?", {money("999.99")});
         ASSERT_EQ(addLevel(QStringLiteral("02"), QStringLiteral("银卡会员"), 0.95, 1000, 4999.99), 0);
         ASSERT_EQ(addLevel(QStringLiteral("03"), QStringLiteral("金卡会员"), 0.9, 5000, 1e8), 0);
@@ -394,7 +409,10 @@ protected:
                   gold = QStringLiteral("金卡会员");
 };
 
-TEST_F(LevelUpgrade, OnlyMembersWithAutoUpMoveAndEachMoveIsLogged) {
+class LevelUpgrade : public test::OnBackend<LevelUpgradeFixture> {};
+INSTANTIATE_TEST_SUITE_P(Backends, LevelUpgrade, test::kBackends, test::backendName);
+
+TEST_P(LevelUpgrade, OnlyMembersWithAutoUpMoveAndEachMoveIsLogged) {
     const int logBefore = logRows();
     auto c = database->acquire();
     EXPECT_EQ(members::applyLevelUpgrade(*c, QString(), kOperator), 2);
@@ -406,7 +424,7 @@ TEST_F(LevelUpgrade, OnlyMembersWithAutoUpMoveAndEachMoveIsLogged) {
     EXPECT_EQ(members::applyLevelUpgrade(*c, QString(), kOperator), 0); // nothing left to move
 }
 
-TEST_F(LevelUpgrade, OneMemberAtATimeInsideTheCallersTransaction) {
+TEST_P(LevelUpgrade, OneMemberAtATimeInsideTheCallersTransaction) {
     auto c = database->acquire();
     {
         db::Transaction sale(*c);
@@ -421,7 +439,7 @@ TEST_F(LevelUpgrade, OneMemberAtATimeInsideTheCallersTransaction) {
     EXPECT_EQ(members::applyLevelUpgrade(*c, QStringLiteral("88888888"), kOperator), 0);
 }
 
-TEST_F(LevelUpgrade, TheSettingsTriggerItForEveryMember) {
+TEST_P(LevelUpgrade, TheSettingsTriggerItForEveryMember) {
     ASSERT_EQ(call("ApplyLevelUpgrade", {QStringLiteral("旧的提示")}), 0);
     ASSERT_EQ(byRef.size(), 1u);
     EXPECT_EQ(std::get<QString>(byRef[0]), QStringLiteral("会员自动升级完成，共2名会员调整了等级。"));

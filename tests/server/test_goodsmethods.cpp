@@ -93,9 +93,9 @@ DataSet pricePacket(const QString& id, bool offerOn) {
 
 using Answer = test::MethodAnswer;
 
-class GoodsMethods : public test::MethodFixture {
+class GoodsFixture : public test::MethodFixture {
 protected:
-    GoodsMethods() : MethodFixture(registerGoodsMethods) {}
+    GoodsFixture() : MethodFixture(registerGoodsMethods) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
@@ -119,19 +119,24 @@ protected:
 };
 
 // Three stock goods: 00001 with 10 in stock at cost 40, 00002 and 00003 empty.
-class WithGoods : public GoodsMethods {
+class WithGoodsFixture : public GoodsFixture {
 protected:
     void SetUp() override {
-        GoodsMethods::SetUp();
+        GoodsFixture::SetUp();
         ASSERT_EQ(save({.id = "00001", .barcode = "6901", .stock = 10, .cost = m("40")}).code, 0);
         ASSERT_EQ(save({.id = "00002", .name = QStringLiteral("洗面奶"), .barcode = "6902"}).code, 0);
         ASSERT_EQ(save({.id = "00003", .name = QStringLiteral("面膜")}).code, 0);
     }
 };
 
+class GoodsMethods : public test::OnBackend<GoodsFixture> {};
+class WithGoods : public test::OnBackend<WithGoodsFixture> {};
+INSTANTIATE_TEST_SUITE_P(Backends, GoodsMethods, test::kBackends, test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, WithGoods, test::kBackends, test::backendName);
+
 } // namespace
 
-TEST_F(GoodsMethods, ANewGoodsGetsItsShortCodeListsAndOpeningStockAsAMovement) {
+TEST_P(GoodsMethods, ANewGoodsGetsItsShortCodeListsAndOpeningStockAsAMovement) {
     const int logsBefore = logRows();
     const Answer a = save({.id = "00001", .unit = QStringLiteral("支"), .stock = 5.5, .cost = m("12.34")});
     ASSERT_EQ(a.code, 0) << a.reason().toStdString();
@@ -146,7 +151,7 @@ TEST_F(GoodsMethods, ANewGoodsGetsItsShortCodeListsAndOpeningStockAsAMovement) {
     EXPECT_EQ(logRows(), logsBefore + 1);
 }
 
-TEST_F(WithGoods, AnEditKeepsStockAndCostAndRenewsTheShortCode) {
+TEST_P(WithGoods, AnEditKeepsStockAndCostAndRenewsTheShortCode) {
     ASSERT_EQ(save({.id = "00001", .name = QStringLiteral("薰衣草精油"), .barcode = "6901", .zt = 1}).code,
               0);
     DataSet g =
@@ -156,7 +161,7 @@ TEST_F(WithGoods, AnEditKeepsStockAndCostAndRenewsTheShortCode) {
     EXPECT_DOUBLE_EQ(stockOf("00001"), 10);
 }
 
-TEST_F(WithGoods, RefusalsNameTheirReasonAndChangeNothing) {
+TEST_P(WithGoods, RefusalsNameTheirReasonAndChangeNothing) {
     struct Refusal {
         const char* what;
         GoodsRow goods;
@@ -189,7 +194,7 @@ TEST_F(WithGoods, RefusalsNameTheirReasonAndChangeNothing) {
     EXPECT_EQ(save({.id = "00011", .rate = m("1")}).code, 0);
 }
 
-TEST_F(WithGoods, PurchaseAndReturnKeepStockEqualToMovementsAndAverageTheCost) {
+TEST_P(WithGoods, PurchaseAndReturnKeepStockEqualToMovementsAndAverageTheCost) {
     Answer a = purchase({{"00001", "50", 10}, {"00002", "20", 2.5}, {"00001", "70", 5}});
     ASSERT_EQ(a.code, 0) << a.reason().toStdString();
     EXPECT_EQ(
@@ -215,7 +220,7 @@ TEST_F(WithGoods, PurchaseAndReturnKeepStockEqualToMovementsAndAverageTheCost) {
     EXPECT_DOUBLE_EQ(stockOf("00002"), 2.5);
 }
 
-TEST_F(WithGoods, AReturnBeyondStockIsRefusedNamingTheGoodsUnlessNegativeStockIsAllowed) {
+TEST_P(WithGoods, AReturnBeyondStockIsRefusedNamingTheGoodsUnlessNegativeStockIsAllowed) {
     const int movesBefore = count("select count(*) from StockChange");
     const int logsBefore = logRows();
     // The same goods on two lines counts as one quantity: 6 + 6 > 10.
@@ -234,7 +239,7 @@ TEST_F(WithGoods, AReturnBeyondStockIsRefusedNamingTheGoodsUnlessNegativeStockIs
     EXPECT_DOUBLE_EQ(movementsOf("00002"), -1);
 }
 
-TEST_F(WithGoods, StockOrdersWithBadLinesAreRefusedWhole) {
+TEST_P(WithGoods, StockOrdersWithBadLinesAreRefusedWhole) {
     exec("update Goods set Stock_State=1 where G_id='00003'");
     struct Bad {
         const char* what;
@@ -257,7 +262,7 @@ TEST_F(WithGoods, StockOrdersWithBadLinesAreRefusedWhole) {
     EXPECT_EQ(count("select count(*) from StockChange"), 1); // the opening stock only
 }
 
-TEST_F(WithGoods, PriceAdjustmentStoresLevelModesAndReplacesOldRows) {
+TEST_P(WithGoods, PriceAdjustmentStoresLevelModesAndReplacesOldRows) {
     exec("insert into Rebate_Card(id,C_R_Name,C_Rebate) values('T8','测试银卡',0.95)");
     exec("insert into Rebate_Card(id,C_R_Name,C_Rebate) values('T7','测试普卡',1)");
     const QString none = QStringLiteral("无");
@@ -299,7 +304,7 @@ TEST_F(WithGoods, PriceAdjustmentStoresLevelModesAndReplacesOldRows) {
               Currency());
 }
 
-TEST_F(WithGoods, PriceAdjustmentRefusalsKeepTheOldLevelPrices) {
+TEST_P(WithGoods, PriceAdjustmentRefusalsKeepTheOldLevelPrices) {
     const QString none = QStringLiteral("无");
     ASSERT_EQ(call(MethodId::Update_Sptj, {QString(), RemoteVariant(pricePacket("00001", false)),
                                            RemoteVariant(levelPacket({{kLevel, "0.8", none}}))})
@@ -329,7 +334,7 @@ TEST_F(WithGoods, PriceAdjustmentRefusalsKeepTheOldLevelPrices) {
               m("0.8"));
 }
 
-TEST_F(WithGoods, SortListAddsAndDropsButKeepsSortsInUse) {
+TEST_P(WithGoods, SortListAddsAndDropsButKeepsSortsInUse) {
     exec("insert into Goods_Sort(G_Sort) values('旧类别')");
     DataSet list({{QStringLiteral("G_Sort"), FieldType::String, 50}});
     list.appendRowValues({QStringLiteral("护肤品")});
@@ -348,7 +353,7 @@ TEST_F(WithGoods, SortListAddsAndDropsButKeepsSortsInUse) {
     EXPECT_EQ(count("select count(*) from Goods_Sort"), 2);
 }
 
-TEST_F(WithGoods, ASortInUseMayBeRenamedAndItsGoodsFollow) {
+TEST_P(WithGoods, ASortInUseMayBeRenamedAndItsGoodsFollow) {
     auto sortList = [](std::initializer_list<const char*> names) {
         DataSet list({{QStringLiteral("G_Sort"), FieldType::String, 50}});
         for (const char* n : names)
@@ -368,7 +373,7 @@ TEST_F(WithGoods, ASortInUseMayBeRenamedAndItsGoodsFollow) {
     EXPECT_EQ(count("select count(*) from Goods_Sort where G_Sort='面部护理'"), 1);
 }
 
-TEST_F(GoodsMethods, AUnitIsAddedOnceAndAnEmptyOneIsIgnored) {
+TEST_P(GoodsMethods, AUnitIsAddedOnceAndAnEmptyOneIsIgnored) {
     EXPECT_EQ(call(MethodId::AddGood_Unit, {QStringLiteral(" 盒 ")}).code, 0);
     EXPECT_EQ(call(MethodId::AddGood_Unit, {QStringLiteral("盒")}).code, 0);
     EXPECT_EQ(call(MethodId::AddGood_Unit, {QString()}).code, 0);

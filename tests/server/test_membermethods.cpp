@@ -64,9 +64,9 @@ DataSet paymentPacket(const QString& card, int kind, Currency paid, Currency bon
 
 using Answer = test::MethodAnswer;
 
-class MemberMethods : public test::MethodFixture {
+class MemberFixture : public test::MethodFixture {
 protected:
-    MemberMethods() : MethodFixture(registerMemberMethods) {}
+    MemberFixture() : MethodFixture(registerMemberMethods) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
@@ -93,10 +93,10 @@ protected:
 };
 
 // Two members to bump into: 00001 with a document number and a sub-card, 00002 plain.
-class WithMembers : public MemberMethods {
+class WithMembersFixture : public MemberFixture {
 protected:
     void SetUp() override {
-        MemberMethods::SetUp();
+        MemberFixture::SetUp();
         ASSERT_EQ(saveMember({.id = "00001",
                               .name = QStringLiteral("张三"),
                               .storedValue = QStringLiteral("储值金卡"),
@@ -113,9 +113,14 @@ protected:
     }
 };
 
+class MemberMethods : public test::OnBackend<MemberFixture> {};
+class WithMembers : public test::OnBackend<WithMembersFixture> {};
+INSTANTIATE_TEST_SUITE_P(Backends, MemberMethods, test::kBackends, test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, WithMembers, test::kBackends, test::backendName);
+
 } // namespace
 
-TEST_F(WithMembers, MemberSavesBreakingTheCardRulesAreRefusedAndChangeNothing) {
+TEST_P(WithMembers, MemberSavesBreakingTheCardRulesAreRefusedAndChangeNothing) {
     struct Case {
         const char* what;
         MemberRow row;
@@ -155,7 +160,7 @@ TEST_F(WithMembers, MemberSavesBreakingTheCardRulesAreRefusedAndChangeNothing) {
     EXPECT_EQ(count("select count(*) from Log_Work"), logs);
 }
 
-TEST_F(WithMembers, AnEditKeepsMoneyAndPointsAndReplacesTheSubCards) {
+TEST_P(WithMembers, AnEditKeepsMoneyAndPointsAndReplacesTheSubCards) {
     ASSERT_EQ(pay("00001", 1, yuan("100"), yuan("10")).code, 0);
     MemberRow edit{.id = "00001",
                    .name = QStringLiteral("张三丰"),
@@ -176,7 +181,7 @@ TEST_F(WithMembers, AnEditKeepsMoneyAndPointsAndReplacesTheSubCards) {
     EXPECT_EQ(count("select count(*) from Log_Work where Content like '修改会员：00001%'"), 1);
 }
 
-TEST_F(MemberMethods, AnOpeningBalanceIsRecordedAsAPayment) {
+TEST_P(MemberMethods, AnOpeningBalanceIsRecordedAsAPayment) {
     ASSERT_EQ(
         saveMember({.id = "00005", .storedValue = QStringLiteral("储值金卡"), .balance = yuan("50.25")}).code,
         0);
@@ -188,7 +193,7 @@ TEST_F(MemberMethods, AnOpeningBalanceIsRecordedAsAPayment) {
     EXPECT_EQ(r.field(1).asCurrency(), yuan("50.25"));
 }
 
-TEST_F(MemberMethods, MemberPasswordsAreHashedKeptWhenNotRetypedAndVerifiedByTheServer) {
+TEST_P(MemberMethods, MemberPasswordsAreHashedKeptWhenNotRetypedAndVerifiedByTheServer) {
     ASSERT_EQ(saveMember({.id = "00001", .password = "  1234 "}).code, 0);
     const QString stored = scalar("select M_Pass from Member where M_id='00001'").toString();
     EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$")));
@@ -233,7 +238,7 @@ TEST(RechargePoints, FollowTheRateTheDoublePeriodAndTheFormula) {
             << c.paid << " per " << c.perPoint;
 }
 
-TEST_F(WithMembers, RechargesRaiseBalanceOrUsesAndEarnPointsByTheShopsRules) {
+TEST_P(WithMembers, RechargesRaiseBalanceOrUsesAndEarnPointsByTheShopsRules) {
     exec("update Integral set Formula=2,UseIntegral=-1,Integral=10,Integral_Mod=1");
     ASSERT_EQ(pay("00002", 1, yuan("100"), yuan("10")).code, 0);
     EXPECT_EQ(balanceOf("00002"), yuan("110"));
@@ -255,7 +260,7 @@ TEST_F(WithMembers, RechargesRaiseBalanceOrUsesAndEarnPointsByTheShopsRules) {
     EXPECT_EQ(count("select count(*) from Log_Work where Content like '会员%交费：卡号00002%'"), 4);
 }
 
-TEST_F(WithMembers, RechargesThatBreakTheRulesAreRefused) {
+TEST_P(WithMembers, RechargesThatBreakTheRulesAreRefused) {
     ASSERT_EQ(saveMember({.id = "00003"}).code, 0); // a level only
     struct Case {
         const char* card;
@@ -277,7 +282,7 @@ TEST_F(WithMembers, RechargesThatBreakTheRulesAreRefused) {
     EXPECT_EQ(count("select count(*) from M_Money"), 0);
 }
 
-TEST_F(WithMembers, TransfersRefuseBadOrdersWithTheirCodes) {
+TEST_P(WithMembers, TransfersRefuseBadOrdersWithTheirCodes) {
     ASSERT_EQ(pay("00001", 1, yuan("100")).code, 0);
     ASSERT_EQ(saveMember({.id = "00003"}).code, 0); // no stored-value type
     struct Case {
@@ -302,7 +307,7 @@ TEST_F(WithMembers, TransfersRefuseBadOrdersWithTheirCodes) {
     EXPECT_EQ(count("select count(*) from M_Money"), 1);
 }
 
-TEST_F(WithMembers, MoneyIsNeitherCreatedNorLostByRechargesAndTransfers) {
+TEST_P(WithMembers, MoneyIsNeitherCreatedNorLostByRechargesAndTransfers) {
     ASSERT_EQ(pay("00001", 1, yuan("100"), yuan("10")).code, 0);
     ASSERT_EQ(pay("00002", 1, yuan("33.33"), yuan("3.33")).code, 0);
     ASSERT_EQ(transfer("00001", "00002", 110).code, 0); // the whole balance
@@ -325,7 +330,7 @@ TEST_F(WithMembers, MoneyIsNeitherCreatedNorLostByRechargesAndTransfers) {
     EXPECT_EQ(rows.field(u"Money_Bz").asString(), QStringLiteral("转入自00001，备注"));
 }
 
-TEST_F(WithMembers, ACardChangeTakesEveryRecordAlong) {
+TEST_P(WithMembers, ACardChangeTakesEveryRecordAlong) {
     const char* history[] = {
         "insert into M_Consume(Consume_id,M_id,Consume_Money) values('X1','00001',5)",
         "insert into StockChange(State,G_id,M_id) values(2,'00001','00001')",
@@ -372,7 +377,7 @@ TEST_F(WithMembers, ACardChangeTakesEveryRecordAlong) {
     EXPECT_EQ(count("select count(*) from Log_Work where Content like '%00001%A0001%卡丢失%'"), 1);
 }
 
-TEST_F(WithMembers, ACardChangeToANumberInUseOrFromABadCardIsRefused) {
+TEST_P(WithMembers, ACardChangeToANumberInUseOrFromABadCardIsRefused) {
     struct Case {
         const char* newNumber;
         const char* oldNumber;
@@ -391,7 +396,7 @@ TEST_F(WithMembers, ACardChangeToANumberInUseOrFromABadCardIsRefused) {
     EXPECT_EQ(count("select count(*) from Member where M_id in ('00001','00002','88888888')"), 3);
 }
 
-TEST_F(WithMembers, DeletingRemovesTheSubCardsAndKeepsTheHistory) {
+TEST_P(WithMembers, DeletingRemovesTheSubCardsAndKeepsTheHistory) {
     ASSERT_EQ(pay("00001", 1, yuan("10")).code, 0);
     auto del = [&](const char* card) {
         return call(MethodId::DeleteMemberByID, {QString(card), QStringLiteral("x"), QStringLiteral("admin")})
@@ -406,7 +411,7 @@ TEST_F(WithMembers, DeletingRemovesTheSubCardsAndKeepsTheHistory) {
     EXPECT_EQ(count("select count(*) from Member where M_id='88888888'"), 1);
 }
 
-TEST_F(WithMembers, APhotoIsStoredAndCleared) {
+TEST_P(WithMembers, APhotoIsStoredAndCleared) {
     const QByteArray jpeg("\xFF\xD8\xFF\xE0photo", 9);
     EXPECT_EQ(call(MethodId::Update_Image, {QString(), QStringLiteral("00001"), RemoteVariant(jpeg)}).code,
               0);
@@ -417,7 +422,7 @@ TEST_F(WithMembers, APhotoIsStoredAndCleared) {
               1);
 }
 
-TEST_F(MemberMethods, WeChatFollowersAreFoundLiterallyAndPaged) {
+TEST_P(MemberMethods, WeChatFollowersAreFoundLiterallyAndPaged) {
     for (int i = 0; i < 25; ++i)
         exec("insert into WxUser(OpenID,NickName,Province,City) values(?,?,'浙江','杭州')",
              {QStringLiteral("oid%1").arg(i, 2, 10, QChar(u'0')),
@@ -435,11 +440,13 @@ TEST_F(MemberMethods, WeChatFollowersAreFoundLiterallyAndPaged) {
     EXPECT_EQ(first.field(u"OpenID").asString(), QStringLiteral("oid00"));
     EXPECT_EQ(page(QStringLiteral("小明"), 1).rowCount(), 5);
     EXPECT_EQ(page(QStringLiteral("oid1"), 0).rowCount(), 10);
+    EXPECT_EQ(page(QStringLiteral("OID1"), 0).rowCount(), 10); // Latin letters in either case
+    EXPECT_EQ(page(QStringLiteral("_OFF"), 0).rowCount(), 1);
     EXPECT_EQ(page(QStringLiteral("%_"), 0).rowCount(), 1);
     EXPECT_EQ(page(QStringLiteral("'"), 0).rowCount(), 0);
 }
 
-TEST_F(WithMembers, TransfersFromTwoCountersAtOnceKeepTheSumAndNeverOverdraw) {
+TEST_P(WithMembers, TransfersFromTwoCountersAtOnceKeepTheSumAndNeverOverdraw) {
     ASSERT_EQ(pay("00001", 1, yuan("20")).code, 0);
     ASSERT_EQ(pay("00002", 1, yuan("20")).code, 0);
     // Each counter drains one card into the other, more often than its balance allows.

@@ -72,9 +72,9 @@ struct Snapshot {
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
-class PointsMethods : public test::MethodFixture {
+class PointsFixture : public test::MethodFixture {
 protected:
-    PointsMethods() : MethodFixture(registerPointsMethods, 4) {}
+    PointsFixture() : MethodFixture(registerPointsMethods, 4) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
@@ -155,7 +155,10 @@ struct CountRefusal {
     int limit, expected;
 };
 
-TEST_F(PointsMethods, CountConsumptionsBreakingTheRulesAreRefusedAndChangeNothing) {
+class PointsMethods : public test::OnBackend<PointsFixture> {};
+INSTANTIATE_TEST_SUITE_P(Backends, PointsMethods, test::kBackends, test::backendName);
+
+TEST_P(PointsMethods, CountConsumptionsBreakingTheRulesAreRefusedAndChangeNothing) {
     // 00001 has 5 uses and already one count consumption today.
     ASSERT_EQ(consume("00001", 1), 0);
     const CountRefusal cases[] = {
@@ -183,7 +186,7 @@ struct CountCase {
     int left;
 };
 
-TEST_F(PointsMethods, ACountConsumptionLowersTheUsesByExactlyWhatWasTaken) {
+TEST_P(PointsMethods, ACountConsumptionLowersTheUsesByExactlyWhatWasTaken) {
     for (const CountCase& c : {CountCase{2, 3}, CountCase{0, 3}, CountCase{3, 0}}) {
         SCOPED_TRACE(c.uses);
         EXPECT_EQ(consume("00001", c.uses), 0);
@@ -194,7 +197,7 @@ TEST_F(PointsMethods, ACountConsumptionLowersTheUsesByExactlyWhatWasTaken) {
     EXPECT_EQ(consume("00001", 0), 0) << "a card used up still records 0 uses";
 }
 
-TEST_F(PointsMethods, ACountConsumptionIsABillWithUsesAndNoMoney) {
+TEST_P(PointsMethods, ACountConsumptionIsABillWithUsesAndNoMoney) {
     ASSERT_EQ(consume("00001", 2), 0);
     DataSet b = row("select * from M_Consume where M_id='00001'");
     ASSERT_EQ(b.rowCount(), 1);
@@ -219,7 +222,7 @@ TEST_F(PointsMethods, ACountConsumptionIsABillWithUsesAndNoMoney) {
     EXPECT_EQ(lastLog(), QStringLiteral("计次消费：会员 00001（张三）消费 2 次，剩余 3 次，单号 ") + number);
 }
 
-TEST_F(PointsMethods, DeletingACountBillGivesItsUsesBack) {
+TEST_P(PointsMethods, DeletingACountBillGivesItsUsesBack) {
     registerSaleMethods(table);
     ASSERT_EQ(consume("00001", 2), 0);
     const QString number = scalar("select Consume_id from M_Consume where M_id='00001'").toString();
@@ -231,7 +234,7 @@ TEST_F(PointsMethods, DeletingACountBillGivesItsUsesBack) {
     EXPECT_EQ(count("select count(*) from M_Consume where del_zt=0"), 0);
 }
 
-TEST_F(PointsMethods, TheDailyLimitCountsOnlyTodaysLiveCountConsumptions) {
+TEST_P(PointsMethods, TheDailyLimitCountsOnlyTodaysLiveCountConsumptions) {
     exec("update Member set M_Degree=20 where M_id='00001'");
     // Yesterday's, a deleted one and one of 0 uses do not count against today's limit.
     exec("insert into M_Consume(Consume_id,Date_Time,M_id,Consume_Degree,del_zt) values('Y1',?,'00001',1,0)",
@@ -249,7 +252,7 @@ TEST_F(PointsMethods, TheDailyLimitCountsOnlyTodaysLiveCountConsumptions) {
     EXPECT_EQ(consume("00001", 1), 0) << "0 means no limit";
 }
 
-TEST_F(PointsMethods, BillNumbersOfTheSameSecondStayUnique) {
+TEST_P(PointsMethods, BillNumbersOfTheSameSecondStayUnique) {
     exec("update Member set M_Degree=50 where M_id='00001'");
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(consume("00001", 1), 0);
@@ -266,7 +269,7 @@ struct ExchangeRefusal {
     int expected;
 };
 
-TEST_F(PointsMethods, ExchangesBreakingTheRulesAreRefusedAndChangeNothing) {
+TEST_P(PointsMethods, ExchangesBreakingTheRulesAreRefusedAndChangeNothing) {
     const ExchangeRefusal cases[] = {
         {"unknown card", "99999", {{"G2", 1}}, true, code(CardRefusal::UnknownCard)},
         {"walk-in customer", "88888888", {{"G2", 1}}, true, code(CardRefusal::DefaultMember)},
@@ -300,7 +303,7 @@ TEST_F(PointsMethods, ExchangesBreakingTheRulesAreRefusedAndChangeNothing) {
     EXPECT_EQ(exchange("00001", RemoteVariant()), code(PointsRefusal::NoGifts)) << "no packet at all";
 }
 
-TEST_F(PointsMethods, AnExchangeCostsTheGoodsPointsNotWhatTheCounterClaims) {
+TEST_P(PointsMethods, AnExchangeCostsTheGoodsPointsNotWhatTheCounterClaims) {
     // 1.5 umbrellas at 7 points are 10.5, charged as 10; the counter claims 1 point for it.
     ASSERT_EQ(exchange("00001", {{"G2", 1.5, 1}, {"G1", 2, 0}}), 0);
     EXPECT_EQ(pointsOf("00001"), 100 - 10 - 80);
@@ -322,7 +325,7 @@ TEST_F(PointsMethods, AnExchangeCostsTheGoodsPointsNotWhatTheCounterClaims) {
         << lastLog().toStdString();
 }
 
-TEST_F(PointsMethods, PointsEqualToTheSumAreEnoughAndLeaveNothing) {
+TEST_P(PointsMethods, PointsEqualToTheSumAreEnoughAndLeaveNothing) {
     ASSERT_EQ(exchange("00002", {{"G2", 4}}), 0); // 28 of 30
     EXPECT_EQ(pointsOf("00002"), 2);
     ASSERT_EQ(exchange("00002", {{"S1", 1}}), code(PointsRefusal::NotEnoughPoints));
@@ -331,7 +334,7 @@ TEST_F(PointsMethods, PointsEqualToTheSumAreEnoughAndLeaveNothing) {
     EXPECT_EQ(pointsOf("00002"), 0);
 }
 
-TEST_F(PointsMethods, StockGoodsLeaveTheShopAsAnExchangeMovementAndServicesDoNot) {
+TEST_P(PointsMethods, StockGoodsLeaveTheShopAsAnExchangeMovementAndServicesDoNot) {
     exec("update Member set M_Integral=1000 where M_id='00001'");
     ASSERT_EQ(exchange("00001", {{"G1", 1}, {"G1", 2}, {"S1", 1}}), 0);
     EXPECT_DOUBLE_EQ(stockOf("G1"), 0);
@@ -354,7 +357,7 @@ TEST_F(PointsMethods, StockGoodsLeaveTheShopAsAnExchangeMovementAndServicesDoNot
     }
 }
 
-TEST_F(PointsMethods, StockMayGoBelowZeroOnlyWhenTheShopAllowsIt) {
+TEST_P(PointsMethods, StockMayGoBelowZeroOnlyWhenTheShopAllowsIt) {
     exec("update Member set M_Integral=1000 where M_id='00001'");
     setShop(0, false);
     EXPECT_EQ(exchange("00001", {{"G1", 4}}), code(PointsRefusal::NotEnoughStock));
@@ -365,7 +368,7 @@ TEST_F(PointsMethods, StockMayGoBelowZeroOnlyWhenTheShopAllowsIt) {
     EXPECT_DOUBLE_EQ(movementsOf("G1"), -2);
 }
 
-TEST_F(PointsMethods, DeletingAnExchangeGivesPointsAndStockBackExactlyOnce) {
+TEST_P(PointsMethods, DeletingAnExchangeGivesPointsAndStockBackExactlyOnce) {
     ASSERT_EQ(exchange("00001", {{"G1", 2}, {"G2", 1.5}}), 0);
     ASSERT_EQ(pointsOf("00001"), 100 - 80 - 10);
     const QString cup = scalar("select id from ExchangeGoods where G_id='G1'").toString();
@@ -391,7 +394,7 @@ TEST_F(PointsMethods, DeletingAnExchangeGivesPointsAndStockBackExactlyOnce) {
     }
 }
 
-TEST_F(PointsMethods, ExchangesFromSeveralCountersAtOnceNeverOverdraw) {
+TEST_P(PointsMethods, ExchangesFromSeveralCountersAtOnceNeverOverdraw) {
     // 100 points; each exchange costs 40, so only two of them can be paid.
     exec("update Goods set S_Amount=100 where G_id='G1'");
     std::vector<std::thread> counters;
@@ -416,7 +419,7 @@ struct Adjustment {
     int change, expected, pointsAfter;
 };
 
-TEST_F(PointsMethods, AdjustmentsMovePointsButNeverBelowZero) {
+TEST_P(PointsMethods, AdjustmentsMovePointsButNeverBelowZero) {
     const Adjustment cases[] = {
         {"add", "00001", 50, 0, 150},
         {"take some", "00001", -30, 0, 120},
@@ -441,7 +444,7 @@ TEST_F(PointsMethods, AdjustmentsMovePointsButNeverBelowZero) {
     EXPECT_EQ(count("select sum(Integral) from M_Integral where M_id='00001'"), -100);
 }
 
-TEST_F(PointsMethods, AnAdjustmentIsOneRowWithTheOperatorsNoteOrADefault) {
+TEST_P(PointsMethods, AnAdjustmentIsOneRowWithTheOperatorsNoteOrADefault) {
     ASSERT_EQ(adjust("00001", 25, QStringLiteral("活动赠送")), 0);
     ASSERT_EQ(adjust("00001", 10), 0);
     ASSERT_EQ(adjust("00001", -5, QStringLiteral("  ")), 0);

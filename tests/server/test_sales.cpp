@@ -2,6 +2,7 @@
 // what each refuses (and that a refusal changes nothing), what each does to the member, the
 // stock and the bills, and that a deletion undoes exactly what the bill did.
 
+#include "common/salepacket.h"
 #include "methodfixture.h"
 #include "server/checkout/billlines.h"
 #include "server/checkout/bills.h"
@@ -140,21 +141,7 @@ struct TestLine {
 };
 
 DataSet linesPacket(const std::vector<TestLine>& lines, bool timed) {
-    QList<FieldDef> fields{{QStringLiteral("G_id"), FieldType::String, 50},
-                           {QStringLiteral("g_name"), FieldType::String, 100},
-                           {QStringLiteral("G_Unit"), FieldType::String, 20},
-                           {QStringLiteral("Price"), FieldType::Float, 0},
-                           {QStringLiteral("Amount"), FieldType::Float, 0},
-                           {QStringLiteral("Rebate"), FieldType::Float, 0},
-                           {QStringLiteral("Member_Price"), FieldType::Float, 0},
-                           {QStringLiteral("zje"), FieldType::Float, 0},
-                           {QStringLiteral("tsje"), FieldType::Float, 0},
-                           {QStringLiteral("tsjf"), FieldType::Float, 0},
-                           {QStringLiteral("Profit"), FieldType::Float, 0}};
-    if (timed)
-        fields << FieldDef{QStringLiteral("kssj"), FieldType::String, 20}
-               << FieldDef{QStringLiteral("jssj"), FieldType::String, 20};
-    DataSet ds(fields);
+    DataSet ds = emptySaleLines(timed);
     for (const TestLine& l : lines) {
         std::vector<QVariant> row{l.id,
                                   QStringLiteral("商品") + l.id,
@@ -293,9 +280,9 @@ private:
     QtMessageHandler previous_;
 };
 
-class Sales : public test::MethodFixture {
+class SalesFixture : public test::MethodFixture {
 protected:
-    Sales() : MethodFixture(registerSaleMethods) {}
+    SalesFixture() : MethodFixture(registerSaleMethods) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
@@ -380,15 +367,15 @@ protected:
 
 struct Refusal {
     const char* what;
-    std::function<void(Sales&, Sale&)> prepare;
+    std::function<void(SalesFixture&, Sale&)> prepare;
     const char* reasonPart;
 };
 
-class SaleRefusals : public Sales, public ::testing::WithParamInterface<Refusal> {};
+class SaleRefusals : public test::CasesOnBackend<SalesFixture, Refusal> {};
 
 TEST_P(SaleRefusals, AnswerNegativeWithTheReasonLoggedAndChangeNothing) {
     Sale s;
-    GetParam().prepare(*this, s);
+    testCase().prepare(*this, s);
     const QString everyone[] = {kMember, kDisabled, kSpendBack, kWalkIn};
     std::vector<MemberState> before;
     for (const QString& id : everyone)
@@ -400,7 +387,7 @@ TEST_P(SaleRefusals, AnswerNegativeWithTheReasonLoggedAndChangeNothing) {
     const Answer a = call(MethodId::SaveConsume, s.consumeArgs());
     EXPECT_LT(a.code, 0);
     EXPECT_EQ(a.text(20), QString());
-    EXPECT_TRUE(warnings.all().contains(QString::fromUtf8(GetParam().reasonPart)))
+    EXPECT_TRUE(warnings.all().contains(QString::fromUtf8(testCase().reasonPart)))
         << warnings.all().toStdString();
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(member(everyone[i]), before[i]) << everyone[i].toStdString();
@@ -411,75 +398,115 @@ TEST_P(SaleRefusals, AnswerNegativeWithTheReasonLoggedAndChangeNothing) {
     EXPECT_EQ(logRows(), logsBefore);
 }
 
-void noMinusStock(Sales& t) {
+void noMinusStock(SalesFixture& t) {
     t.exec("update Sys_Setup set MinusStock=0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, SaleRefusals,
-    ::testing::Values(
-        Refusal{"unknown member", [](Sales&, Sale& s) { s.member = QStringLiteral("99999"); }, "不存在"},
-        Refusal{"disabled member", [](Sales&, Sale& s) { s.member = kDisabled; }, "该会员已经被禁用"},
-        Refusal{"balance short",
-                [](Sales&, Sale& s) {
-                    s.amount = "600";
-                    s.czk = "600";
-                    s.xj = "0";
-                },
-                "卡内金额不足"},
-        Refusal{"points short",
-                [](Sales&, Sale& s) {
-                    s.amount = "400";
-                    s.xj = "0";
-                    s.jfje = 40000;
-                },
-                "会员积分不足"},
-        Refusal{"stock short with negative stock off",
-                [](Sales& t, Sale& s) {
-                    noMinusStock(t);
-                    s.lines = {{.id = QStringLiteral("G1"), .quantity = 6},
-                               {.id = QStringLiteral("G1"), .quantity = 5}};
-                },
-                "销售数量大于库存量"},
-        Refusal{"past the purchase limit",
-                [](Sales&, Sale& s) { s.lines = {{.id = QStringLiteral("G4"), .quantity = 4}}; }, "限购"},
-        Refusal{"paid more than the amount", [](Sales&, Sale& s) { s.xj = "200"; }, "大于应付金额"},
-        Refusal{"parts short of the amount", [](Sales&, Sale& s) { s.xj = "100"; }, "积分"},
-        Refusal{"a negative part",
-                [](Sales&, Sale& s) {
-                    s.xj = "-4";
-                    s.xyk = "200";
-                },
-                "不能小于0"},
-        Refusal{"points payment switched off",
-                [](Sales& t, Sale& s) {
-                    t.exec("update Sys_Setup set Int_Consume=0");
-                    s.xj = "96";
-                    s.jfje = 10000;
-                },
-                "没有启用积分结帐"},
-        Refusal{"walk-in customer paying by stored value",
-                [](Sales&, Sale& s) {
-                    s.member = kWalkIn;
-                    s.xj = "0";
-                    s.czk = "196";
-                },
-                "默认的会员"},
-        Refusal{"walk-in customer paying by points",
-                [](Sales&, Sale& s) {
-                    s.member = kWalkIn;
-                    s.xj = "96";
-                    s.jfje = 10000;
-                },
-                "默认的会员"},
-        Refusal{"held order that is not held", [](Sales&, Sale& s) { s.held = QStringLiteral("X1"); },
-                "已经结帐或已删除"},
-        Refusal{"negative points earned", [](Sales&, Sale& s) { s.jf = -5; }, "本次积分不能小于0"},
-        Refusal{"unknown goods", [](Sales&, Sale& s) { s.lines = {{.id = QStringLiteral("G9")}}; }, "G9"},
-        Refusal{"zero quantity",
-                [](Sales&, Sale& s) { s.lines = {{.id = QStringLiteral("G1"), .quantity = 0}}; },
-                "数量必须大于0"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Checks, SaleRefusals,
+                         ::testing::Combine(test::kBackends,
+                                            ::testing::Values(Refusal{"unknown member",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.member = QStringLiteral("99999");
+                                                                      },
+                                                                      "不存在"},
+                                                              Refusal{"disabled member",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.member = kDisabled;
+                                                                      },
+                                                                      "该会员已经被禁用"},
+                                                              Refusal{"balance short",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.amount = "600";
+                                                                          s.czk = "600";
+                                                                          s.xj = "0";
+                                                                      },
+                                                                      "卡内金额不足"},
+                                                              Refusal{"points short",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.amount = "400";
+                                                                          s.xj = "0";
+                                                                          s.jfje = 40000;
+                                                                      },
+                                                                      "会员积分不足"},
+                                                              Refusal{"stock short with negative stock off",
+                                                                      [](SalesFixture& t, Sale& s) {
+                                                                          noMinusStock(t);
+                                                                          s.lines = {
+                                                                              {.id = QStringLiteral("G1"),
+                                                                               .quantity = 6},
+                                                                              {.id = QStringLiteral("G1"),
+                                                                               .quantity = 5}};
+                                                                      },
+                                                                      "销售数量大于库存量"},
+                                                              Refusal{"past the purchase limit",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.lines = {
+                                                                              {.id = QStringLiteral("G4"),
+                                                                               .quantity = 4}};
+                                                                      },
+                                                                      "限购"},
+                                                              Refusal{"paid more than the amount",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.xj = "200";
+                                                                      },
+                                                                      "大于应付金额"},
+                                                              Refusal{"parts short of the amount",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.xj = "100";
+                                                                      },
+                                                                      "积分"},
+                                                              Refusal{"a negative part",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.xj = "-4";
+                                                                          s.xyk = "200";
+                                                                      },
+                                                                      "不能小于0"},
+                                                              Refusal{"points payment switched off",
+                                                                      [](SalesFixture& t, Sale& s) {
+                                                                          t.exec("update Sys_Setup set "
+                                                                                 "Int_Consume=0");
+                                                                          s.xj = "96";
+                                                                          s.jfje = 10000;
+                                                                      },
+                                                                      "没有启用积分结帐"},
+                                                              Refusal{
+                                                                  "walk-in customer paying by stored value",
+                                                                  [](SalesFixture&, Sale& s) {
+                                                                      s.member = kWalkIn;
+                                                                      s.xj = "0";
+                                                                      s.czk = "196";
+                                                                  },
+                                                                  "默认的会员"},
+                                                              Refusal{"walk-in customer paying by points",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.member = kWalkIn;
+                                                                          s.xj = "96";
+                                                                          s.jfje = 10000;
+                                                                      },
+                                                                      "默认的会员"},
+                                                              Refusal{"held order that is not held",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.held = QStringLiteral("X1");
+                                                                      },
+                                                                      "已经结帐或已删除"},
+                                                              Refusal{
+                                                                  "negative points earned",
+                                                                  [](SalesFixture&, Sale& s) { s.jf = -5; },
+                                                                  "本次积分不能小于0"},
+                                                              Refusal{"unknown goods",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.lines = {
+                                                                              {.id = QStringLiteral("G9")}};
+                                                                      },
+                                                                      "G9"},
+                                                              Refusal{"zero quantity",
+                                                                      [](SalesFixture&, Sale& s) {
+                                                                          s.lines = {
+                                                                              {.id = QStringLiteral("G1"),
+                                                                               .quantity = 0}};
+                                                                      },
+                                                                      "数量必须大于0"})),
+                         test::caseOnBackendName<Refusal>);
 
 // ---- sales and their deletion ------------------------------------------------------------------
 
@@ -490,10 +517,10 @@ struct Settlement {
     qint64 points;
 };
 
-class SaleSettlements : public Sales, public ::testing::WithParamInterface<Settlement> {};
+class SaleSettlements : public test::CasesOnBackend<SalesFixture, Settlement> {};
 
 TEST_P(SaleSettlements, MoveMoneyPointsAndStockToTheCentAndADeletionPutsThemBack) {
-    const Settlement& c = GetParam();
+    const Settlement& c = testCase();
     const MemberState before = member(kMember);
     const QString id = sell(c.sale);
     ASSERT_FALSE(id.isEmpty());
@@ -559,25 +586,32 @@ TEST_P(SaleSettlements, MoveMoneyPointsAndStockToTheCentAndADeletionPutsThemBack
 
 INSTANTIATE_TEST_SUITE_P(
     Payments, SaleSettlements,
-    ::testing::Values(Settlement{"stored value", {.czk = "196", .xj = "0"}, "304", 30001},
-                      Settlement{"cash", {}, "500", 30001},
-                      Settlement{"bank card", {.xj = "0", .xyk = "196"}, "500", 30001},
-                      Settlement{"points", {.xj = "0", .jfje = 19600, .jf = 0}, "500", 10400},
-                      Settlement{"combined",
-                                 {.czk = "100.01",
-                                  .xj = "49.99",
-                                  .xyk = "20",
-                                  .jfje = 500,
-                                  .jf = 1,
-                                  .djq = "10",
-                                  .zfb = "5",
-                                  .wx = "5",
-                                  .qt = "1"},
-                                 "399.99",
-                                 29501}),
-    [](const ::testing::TestParamInfo<Settlement>& info) { return "case" + std::to_string(info.index); });
+    ::testing::Combine(test::kBackends,
+                       ::testing::Values(Settlement{"stored value", {.czk = "196", .xj = "0"}, "304", 30001},
+                                         Settlement{"cash", {}, "500", 30001},
+                                         Settlement{"bank card", {.xj = "0", .xyk = "196"}, "500", 30001},
+                                         Settlement{
+                                             "points", {.xj = "0", .jfje = 19600, .jf = 0}, "500", 10400},
+                                         Settlement{"combined",
+                                                    {.czk = "100.01",
+                                                     .xj = "49.99",
+                                                     .xyk = "20",
+                                                     .jfje = 500,
+                                                     .jf = 1,
+                                                     .djq = "10",
+                                                     .zfb = "5",
+                                                     .wx = "5",
+                                                     .qt = "1"},
+                                                    "399.99",
+                                                    29501})),
+    test::caseOnBackendName<Settlement>);
 
-TEST_F(Sales, TheWalkInCustomerEarnsNoPointsAndKeepsNoRemainder) {
+// ---- the sale methods on each backend -------------------------------------------------------------
+
+class Sales : public test::OnBackend<SalesFixture> {};
+INSTANTIATE_TEST_SUITE_P(Backends, Sales, test::kBackends, test::backendName);
+
+TEST_P(Sales, TheWalkInCustomerEarnsNoPointsAndKeepsNoRemainder) {
     const MemberState before = member(kWalkIn);
     const QString id = sell({.member = kWalkIn, .jf = 12, .syje = 3});
     ASSERT_FALSE(id.isEmpty());
@@ -589,7 +623,7 @@ TEST_F(Sales, TheWalkInCustomerEarnsNoPointsAndKeepsNoRemainder) {
     EXPECT_EQ(bill(id).field(u"R_Integral").asInteger(), 0);
 }
 
-TEST_F(Sales, ServicesAndTimedGoodsAreNotCountedInStock) {
+TEST_P(Sales, ServicesAndTimedGoodsAreNotCountedInStock) {
     exec("update Sys_Setup set MinusStock=0");
     Sale s{.amount = "158", .xj = "158"};
     s.lines = {{.id = QStringLiteral("G2"), .price = 98}};
@@ -609,7 +643,7 @@ TEST_F(Sales, ServicesAndTimedGoodsAreNotCountedInStock) {
     EXPECT_EQ(timed.field(u"Jssp_Jssj").asString(), QStringLiteral("2026-12-14 11:00"));
 }
 
-TEST_F(Sales, NegativeStockIsAllowedWhenTheShopSaysSo) {
+TEST_P(Sales, NegativeStockIsAllowedWhenTheShopSaysSo) {
     Sale s{.amount = "1176", .xj = "1176"};
     s.lines = {{.id = QStringLiteral("G1"), .quantity = 12}};
     ASSERT_FALSE(sell(s).isEmpty()); // the new shop allows it
@@ -617,7 +651,7 @@ TEST_F(Sales, NegativeStockIsAllowedWhenTheShopSaysSo) {
     expectStockIsItsMovements();
 }
 
-TEST_F(Sales, BillNumbersAreUniqueWithinOneSecond) {
+TEST_P(Sales, BillNumbersAreUniqueWithinOneSecond) {
     auto lease = database->acquire();
     const QDateTime moment(QDate(2026, 12, 14), QTime(9, 30, 5));
     const QString first = checkout::nextConsumeId(*lease, moment);
@@ -633,7 +667,7 @@ TEST_F(Sales, BillNumbersAreUniqueWithinOneSecond) {
     EXPECT_EQ(ids.size(), 5);
 }
 
-TEST_F(Sales, PurchaseLimitsCountThePeriodNetOfReturnsAndIgnoreDeletedBills) {
+TEST_P(Sales, PurchaseLimitsCountThePeriodNetOfReturnsAndIgnoreDeletedBills) {
     const auto g4 = [](double q) {
         Sale s{.amount = "2", .xj = "2", .jf = 0};
         s.lines = {{.id = QStringLiteral("G4"), .price = 1, .quantity = q}};
@@ -661,7 +695,7 @@ TEST_F(Sales, PurchaseLimitsCountThePeriodNetOfReturnsAndIgnoreDeletedBills) {
     expectStockIsItsMovements();
 }
 
-TEST_F(Sales, AHeldOrderHoldsItsStockIsHeldAgainAndIsSettledOnce) {
+TEST_P(Sales, AHeldOrderHoldsItsStockIsHeldAgainAndIsSettledOnce) {
     const TestLine room{.id = QStringLiteral("G3"),
                         .price = 60,
                         .quantity = 0,
@@ -706,7 +740,7 @@ TEST_F(Sales, AHeldOrderHoldsItsStockIsHeldAgainAndIsSettledOnce) {
     EXPECT_EQ(hold(kMember, "98", {{.id = QStringLiteral("G1")}}, {}, held).code, 1);
 }
 
-TEST_F(Sales, HoldingIsRefusedWithAReason) {
+TEST_P(Sales, HoldingIsRefusedWithAReason) {
     struct Case {
         const char* what;
         QString member;
@@ -738,7 +772,7 @@ TEST_F(Sales, HoldingIsRefusedWithAReason) {
                     .contains(QStringLiteral("不是该会员")));
 }
 
-TEST_F(Sales, DeletingAHeldOrderGivesItsStockBack) {
+TEST_P(Sales, DeletingAHeldOrderGivesItsStockBack) {
     ASSERT_EQ(hold(kMember, "196", {{.id = QStringLiteral("G1"), .quantity = 2}}).code, 0);
     const QString held = row("select Consume_id from M_Consume where C_Gd=1").field(0).asString();
     EXPECT_DOUBLE_EQ(stockOf("G1"), 8);
@@ -750,7 +784,7 @@ TEST_F(Sales, DeletingAHeldOrderGivesItsStockBack) {
     EXPECT_TRUE(sell(settle).isEmpty());
 }
 
-TEST_F(Sales, AReturnPaysBackTakesItsPointsAndRestocks) {
+TEST_P(Sales, AReturnPaysBackTakesItsPointsAndRestocks) {
     const MemberState before = member(kMember);
     Sale r{.czk = "150", .xj = "40", .jfje = 600, .jf = -3};
     const QString id = giveBack(r);
@@ -779,7 +813,7 @@ TEST_F(Sales, AReturnPaysBackTakesItsPointsAndRestocks) {
     expectStockIsItsMovements();
 }
 
-TEST_F(Sales, AReturnNeverTakesPointsBelowZero) {
+TEST_P(Sales, AReturnNeverTakesPointsBelowZero) {
     exec("update Member set M_Integral=2 where M_id=?", {kMember});
     const QString id = giveBack({.czk = "196", .xj = "0", .jf = 5});
     ASSERT_FALSE(id.isEmpty());
@@ -789,7 +823,7 @@ TEST_F(Sales, AReturnNeverTakesPointsBelowZero) {
     EXPECT_EQ(member(kMember).points, 2);
 }
 
-TEST_F(Sales, ADeletionThatWouldOverdrawTheCardIsRefused) {
+TEST_P(Sales, ADeletionThatWouldOverdrawTheCardIsRefused) {
     const QString back = giveBack({.czk = "196", .xj = "0", .jf = 0});
     ASSERT_FALSE(back.isEmpty());
     ASSERT_FALSE(
@@ -803,7 +837,7 @@ TEST_F(Sales, ADeletionThatWouldOverdrawTheCardIsRefused) {
     EXPECT_EQ(remove(QStringLiteral("NOPE")).code, 1);
 }
 
-TEST_F(Sales, ASpendBackCardIsCreditedWhenOnePurchaseReachesItsThreshold) {
+TEST_P(Sales, ASpendBackCardIsCreditedWhenOnePurchaseReachesItsThreshold) {
     Sale under{.member = kSpendBack, .amount = "199.99", .czk = "199.99", .xj = "0", .jf = 0};
     under.lines = {{.id = QStringLiteral("G2"), .price = 199.99}};
     ASSERT_FALSE(sell(under).isEmpty());
@@ -823,7 +857,7 @@ TEST_F(Sales, ASpendBackCardIsCreditedWhenOnePurchaseReachesItsThreshold) {
         row("select sum(Preferential_Money) from M_Money where M_id=?", {kSpendBack}).field(0).asFloat(), 0);
 }
 
-TEST_F(Sales, TheIntroducerEarnsFromHisMembersPointsAndLosesThemWithTheBill) {
+TEST_P(Sales, TheIntroducerEarnsFromHisMembersPointsAndLosesThemWithTheBill) {
     exec("update Integral set Multilayer=-1,Introducer=2");
     exec("update Member set M_Introducer=? where M_id=?", {kMember, kSpendBack});
     Sale s{.member = kSpendBack, .jf = 5};
@@ -842,7 +876,7 @@ TEST_F(Sales, TheIntroducerEarnsFromHisMembersPointsAndLosesThemWithTheBill) {
     EXPECT_EQ(member(kMember).points, 30000);
 }
 
-TEST_F(Sales, AnAutoUpMemberMovesWithHisConsumption) {
+TEST_P(Sales, AnAutoUpMemberMovesWithHisConsumption) {
     exec("update Rebate_Card set C_Down=999.99 where C_R_Name='普通会员'");
     exec("insert into Rebate_Card(id,C_R_Name,C_Rebate,C_Up,C_Down) "
          "values('02','银卡会员',0.95,1000,4999.99)");
@@ -856,7 +890,7 @@ TEST_F(Sales, AnAutoUpMemberMovesWithHisConsumption) {
     EXPECT_EQ(member(kMember).level, QStringLiteral("普通会员"));
 }
 
-TEST_F(Sales, DeletingACountCardBillGivesItsUsesBack) {
+TEST_P(Sales, DeletingACountCardBillGivesItsUsesBack) {
     exec("update Member set M_Degree=3 where M_id=?", {kMember});
     exec("insert into M_Consume(Consume_id,Date_Time,M_id,Consume_Degree) values('C1','2026-12-14 "
          "10:00:00',?,2)",

@@ -7,10 +7,14 @@
 #include "server/core/sessions.h"
 #include "server/storage/database.h"
 
+#include "pgcluster.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,12 +38,15 @@ protected:
         : register_(registerMethods), connections_(connections), client_(std::move(client)),
           operator_(std::move(operatorName)) {}
 
+    // The backend the shop is kept in; see OnBackend.
+    virtual db::Backend backendUnderTest() const { return db::Backend::SQLite; }
+
     void SetUp() override {
-        database = std::make_unique<db::Database>(
-            db::DatabaseConfig{db::Backend::SQLite,
-                               QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(),
-                               {},
-                               connections_});
+        const db::Backend backend = backendUnderTest();
+        database = std::make_unique<db::Database>(db::DatabaseConfig{
+            backend, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(),
+            backend == db::Backend::PostgreSQL ? PgCluster::shared().createDatabase() : std::string(),
+            connections_});
         ASSERT_TRUE(database->prepare());
         register_(table);
         sessions.signedIn(client_, operator_);
@@ -92,5 +99,33 @@ private:
     int connections_;
     QString client_, operator_;
 };
+
+// A method fixture whose tests run once on each backend: TEST_P(Suite, ...) with
+//   class Suite : public test::OnBackend<SuiteFixture> {};
+//   INSTANTIATE_TEST_SUITE_P(Backends, Suite, test::kBackends, test::backendName);
+template <class Fixture> class OnBackend : public Fixture, public ::testing::WithParamInterface<db::Backend> {
+protected:
+    db::Backend backendUnderTest() const override { return this->GetParam(); }
+};
+
+// The same for a table of cases: each case runs on each backend; testCase() is the case.
+template <class Fixture, class Case>
+class CasesOnBackend : public Fixture, public ::testing::WithParamInterface<std::tuple<db::Backend, Case>> {
+protected:
+    db::Backend backendUnderTest() const override { return std::get<0>(this->GetParam()); }
+    const Case& testCase() const { return std::get<1>(this->GetParam()); }
+};
+
+inline const auto kBackends = ::testing::Values(db::Backend::SQLite, db::Backend::PostgreSQL);
+
+inline std::string backendName(const ::testing::TestParamInfo<db::Backend>& info) {
+    return info.param == db::Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+template <class Case>
+std::string caseOnBackendName(const ::testing::TestParamInfo<std::tuple<db::Backend, Case>>& info) {
+    return (std::get<0>(info.param) == db::Backend::SQLite ? "SQLite_case" : "PostgreSQL_case") +
+           std::to_string(info.index);
+}
 
 } // namespace vs::test

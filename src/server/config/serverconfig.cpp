@@ -38,7 +38,9 @@ void readIni(ServerConfig& c, const QString& file, QString& backendName, QString
     c.password = ini.readString(section, QStringLiteral("server_password"), c.password);
     backendName = ini.readString(section, QStringLiteral("backend"), backendName);
     dbPath = ini.readString(section, QStringLiteral("database"), dbPath);
-    c.database.conninfo = ini.readString(section, QStringLiteral("pg_conninfo")).toStdString();
+    // conninfo, or pg_conninfo as older settings files call it
+    const QString conninfo = ini.readString(section, QStringLiteral("pg_conninfo"));
+    c.database.conninfo = ini.readString(section, QStringLiteral("conninfo"), conninfo).toStdString();
     c.demo = ini.readBool(section, QStringLiteral("demo"), c.demo);
     c.threads = ini.readInteger(section, QStringLiteral("threads"), c.threads);
 }
@@ -51,6 +53,8 @@ QString serverUsage() {
         "  --config FILE        settings file (default: VarnelSoft_Member_Server.ini beside the program)\n"
         "  --listen ADDR:PORT   address and port to serve (port 0 picks a free port and prints it)\n"
         "  --database PATH      SQLite database file (default: data/member.db beside the program)\n"
+        "  --backend NAME       sqlite (default) or postgresql\n"
+        "  --conninfo TEXT      PostgreSQL connection string, e.g. \"host=127.0.0.1 dbname=member\"\n"
         "  --password TEXT      link password, overriding server_password of the settings file\n"
         "  --demo               fill a new database with a small demo shop\n"
         "  --help               this text\n");
@@ -98,6 +102,14 @@ ConfigResult parseServerConfig(const QStringList& arguments, const QString& prog
             if (!v) return error(QStringLiteral("--database needs a path"));
             dbPath = *v;
             dbBase = QDir::currentPath();
+        } else if (a == u"--backend") {
+            const auto v = value();
+            if (!v) return error(QStringLiteral("--backend needs sqlite or postgresql"));
+            backendName = *v;
+        } else if (a == u"--conninfo") {
+            const auto v = value();
+            if (!v) return error(QStringLiteral("--conninfo needs a connection string"));
+            c.database.conninfo = v->toStdString();
         } else if (a == u"--password") {
             password = value();
             if (!password) return error(QStringLiteral("--password needs a text"));
@@ -110,6 +122,8 @@ ConfigResult parseServerConfig(const QStringList& arguments, const QString& prog
     const auto backend = backendNamed(backendName);
     if (!backend) return error(QStringLiteral("unknown database backend: %1").arg(backendName));
     c.database.backend = *backend;
+    if (*backend == db::Backend::PostgreSQL && c.database.conninfo.empty())
+        return error(QStringLiteral("the PostgreSQL backend needs a connection string (conninfo)"));
     c.database.path = resolve(dbPath, dbBase).toStdString();
     c.database.maxConnections = c.threads;
     return {c, {}, 0};

@@ -69,8 +69,9 @@ WireValue updateImage(CallContext& ctx, Args& a) {
 DataSet weChatPage(db::Connection& db, const QString& query, int page) {
     const QString pattern = likeContainsPattern(query);
     DataSet rows = db.query(
-        "select OpenID,NickName,Sex,Province,City from WxUser where NickName like ? escape "
-        "'\\' or OpenID like ? escape '\\' order by NickName,OpenID limit ? offset ?",
+        // lower() on both sides: SQLite's like ignores the case of Latin letters, PostgreSQL's does not
+        "select OpenID,NickName,Sex,Province,City from WxUser where lower(NickName) like lower(?) escape "
+        "'\\' or lower(OpenID) like lower(?) escape '\\' order by NickName,OpenID limit ? offset ?",
         {pattern, pattern, std::int64_t(kWeChatPageSize), std::int64_t(kWeChatPageSize) * std::max(page, 0)});
     DataSet out({{QStringLiteral("NickName"), FieldType::String, 100},
                  {QStringLiteral("Address"), FieldType::String, 100},

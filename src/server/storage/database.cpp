@@ -1,6 +1,8 @@
 #include "server/storage/database.h"
 #include "server/storage/searchindex.h"
 
+#include "server/sql/syntax.h"
+#include "server/storage/pgconnection.h"
 #include "server/storage/sqliteconnection.h"
 
 namespace vs::db {
@@ -20,7 +22,7 @@ std::unique_ptr<Connection> Database::open() {
     case Backend::SQLite:
         return std::make_unique<SqliteConnection>(config_.path);
     case Backend::PostgreSQL:
-        throw DatabaseError("PostgreSQL 数据库尚未支持");
+        return std::make_unique<PgConnection>(config_.conninfo);
     }
     throw DatabaseError("unknown database backend");
 }
@@ -63,33 +65,64 @@ void Database::release(std::unique_ptr<Connection> c) {
 
 namespace {
 
-// Short codes follow the names whatever writes them (typed methods or SQL text).
-std::vector<std::string> shorthandTriggers(Backend backend) {
-    if (backend != Backend::SQLite) return {};
-    std::vector<std::string> out;
+// Short codes follow the names whatever writes them (typed methods or SQL text). SQLite computes
+// them in triggers with the server's shorthand() function; PostgreSQL cannot call it, so there a
+// trigger empties the code of a renamed member or goods and the connection fills empty codes
+// before the write commits (see pgconnection.h).
+struct ShorthandTrigger {
+    std::string name; // as the database lists it
+    std::vector<std::string> statements;
+};
+
+// PostgreSQL: a renamed member or goods loses its code; the connection fills it before commit.
+std::vector<ShorthandTrigger> postgresShorthandTriggers(const std::string& table, const std::string& name,
+                                                        const std::string& code) {
+    const std::string function = "vs_" + sql::lowerAscii(table) + "_renamed";
+    const std::string trigger = "tr_" + sql::lowerAscii(table) + "_shorthand_upd";
+    return {
+        {trigger,
+         {"create or replace function " + function +
+              "() returns trigger language plpgsql as $$ begin if new." + name + " is distinct from old." +
+              name + " then new." + code + " := ''; end if; return new; end $$",
+          "create or replace trigger " + trigger + " before update of " + name + " on " + table +
+              " for each row execute function " + function + "()"}}};
+}
+
+// SQLite: a new row without a code and a renamed row get it from shorthand().
+std::vector<ShorthandTrigger> sqliteShorthandTriggers(const std::string& table, const std::string& name,
+                                                      const std::string& code) {
+    const std::string set =
+        "update " + table + " set " + code + "=shorthand(new." + name + ") where rowid=new.rowid; end";
+    return {{"tr_" + table + "_shorthand_ins",
+             {"create trigger if not exists tr_" + table + "_shorthand_ins after insert on " + table +
+              " when ifnull(new." + code + ",'')='' begin " + set}},
+            {"tr_" + table + "_shorthand_upd",
+             {"create trigger if not exists tr_" + table + "_shorthand_upd after update of " + name + " on " +
+              table + " when new." + name + " is not old." + name + " begin " + set}}};
+}
+
+std::vector<ShorthandTrigger> shorthandTriggers(Backend backend) {
+    std::vector<ShorthandTrigger> out;
     const char* pairs[][3] = {{"Member", "M_Name", "M_Shorthand"}, {"Goods", "G_Name", "G_Shorthand"}};
     for (const auto& p : pairs) {
-        const std::string table = p[0], name = p[1], code = p[2];
-        const std::string set =
-            "update " + table + " set " + code + "=shorthand(new." + name + ") where rowid=new.rowid; end";
-        out.push_back("create trigger if not exists tr_" + table + "_shorthand_ins after insert on " + table +
-                      " when ifnull(new." + code + ",'')='' begin " + set);
-        out.push_back("create trigger if not exists tr_" + table + "_shorthand_upd after update of " + name +
-                      " on " + table + " when new." + name + " is not old." + name + " begin " + set);
+        auto triggers = backend == Backend::PostgreSQL ? postgresShorthandTriggers(p[0], p[1], p[2])
+                                                       : sqliteShorthandTriggers(p[0], p[1], p[2]);
+        out.insert(out.end(), triggers.begin(), triggers.end());
     }
     return out;
 }
 
+bool triggerExists(Connection& c, const std::string& name) {
+    const char* sql = c.backend() == Backend::PostgreSQL
+                          ? "select count(*) from pg_trigger where tgname=?"
+                          : "select count(*) from sqlite_master where type='trigger' and name=?";
+    return c.scalar(sql, {QString::fromStdString(name)}).toInt() > 0;
+}
+
 std::vector<std::string> missingTriggers(Connection& c) {
     std::vector<std::string> out;
-    for (const auto& s : shorthandTriggers(c.backend())) {
-        const auto name = s.substr(std::string("create trigger if not exists ").size());
-        const auto trigger = name.substr(0, name.find(' '));
-        if (c.scalar("select count(*) from sqlite_master where type='trigger' and name=?",
-                     {QString::fromStdString(trigger)})
-                .toInt() == 0)
-            out.push_back(s);
-    }
+    for (const auto& t : shorthandTriggers(c.backend()))
+        if (!triggerExists(c, t.name)) out.insert(out.end(), t.statements.begin(), t.statements.end());
     return out;
 }
 
@@ -116,8 +149,9 @@ bool Database::prepare() {
         Transaction t(c);
         for (const auto& s : schema::createStatements(c.backend()))
             c.execute(s);
-        for (const auto& s : shorthandTriggers(c.backend()))
-            c.execute(s);
+        for (const auto& trigger : shorthandTriggers(c.backend()))
+            for (const auto& s : trigger.statements)
+                c.execute(s);
         for (const auto& s : goodsSearchIndexStatements(c.backend()))
             c.execute(s);
         for (const auto& s : schema::seedStatements(c.backend()))

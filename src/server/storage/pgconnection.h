@@ -1,0 +1,63 @@
+#pragma once
+// The backend for chains with many counters: one libpq connection to a PostgreSQL database.
+//
+// Statements are the ones the SQLite backend runs, with '?' placeholders; results come back typed
+// and named as the SQLite backend gives them (the schema's spelling of column names, although
+// PostgreSQL folds unquoted names to lower case). A connection the database server closed (a
+// restart) is opened again before the next statement outside a transaction.
+//
+// Short codes: PostgreSQL cannot call the server's pinyin function, so a trigger empties the
+// short code of a member or goods whose name changes, and the connection fills the empty codes
+// of both tables itself at the end of every write that may have left one (an insert into, or a
+// statement naming the name or short-code column of, Member or Goods): inside the transaction just
+// before its commit, or right after a statement run outside a transaction. Sales, which only
+// update money and stock, never pay for that look-up.
+
+#include "server/storage/connection.h"
+
+#include <unordered_map>
+
+struct pg_conn;
+
+namespace vs::db {
+
+class PgConnection final : public Connection {
+public:
+    // conninfo: a libpq connection string ("host=... port=... dbname=... user=...").
+    explicit PgConnection(const std::string& conninfo);
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    Backend backend() const override { return Backend::PostgreSQL; }
+    std::int64_t execute(const std::string& sql, const SqlParams& params = {}) override;
+    DataSet query(const std::string& sql, const SqlParams& params = {}) override;
+    DataSet clientQuery(const std::string& sql) override;
+    // Begins and takes the writers' lock; see the definition.
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    schema::ExistingSchema existingSchema() override;
+
+    // The key of the transaction-level advisory lock every transaction of the server takes.
+    static constexpr std::int64_t kWriterLockKey = 0x56534d454d424552; // "VSMEMBER"
+
+private:
+    void reconnectIfLost();
+    DataSet run(const std::string& sql, const SqlParams& params, bool maskSecrets);
+    // A table a result column comes from: its name and its columns by number.
+    struct TableInfo {
+        std::string name;
+        std::unordered_map<int, std::string> columns;
+    };
+    const TableInfo* tableInfo(unsigned oid, int column);
+    void fillShortCodes();
+
+    pg_conn* conn_ = nullptr;
+    bool shortCodesPending_ = false; // this transaction may have left a member or goods without one
+    bool fillingShortCodes_ = false;
+    std::unordered_map<unsigned, TableInfo> tables_; // by table oid
+};
+
+} // namespace vs::db
