@@ -4,6 +4,7 @@
 #include "pgcluster.h"
 #include "server/core/clientsql.h"
 #include "server/security/passwordhash.h"
+#include "server/sql/dialect.h"
 #include "server/storage/database.h"
 #include "server/storage/pgconnection.h"
 
@@ -225,4 +226,41 @@ TEST_F(PgStorage, ANewDatabaseIsCurrentAndAnOldOneIsBroughtUpToDate) {
     EXPECT_TRUE(s.indexes.count("ix_member_m_tel"));
     EXPECT_EQ(c->scalar("select count(*) from pg_trigger where tgname='tr_member_shorthand_upd'").toInt(), 1);
     EXPECT_TRUE(upgradeSchema(*c).empty());
+}
+
+TEST_F(PgStorage, GoodsContainsSearchesUseTheTrigramIndexes) {
+    auto c = database->acquire();
+    for (const char* column : {"g_id", "g_name", "g_shorthand", "g_tm"})
+        EXPECT_EQ(c->scalar("select count(*) from pg_indexes where indexname=?",
+                            {QStringLiteral("ix_goods_trgm_%1").arg(QLatin1String(column))})
+                      .toInt(),
+                  1)
+            << column;
+    c->execute("insert into Goods(G_id,G_Name,G_TM,G_State) values('00001','玫瑰精油','6901234500011',-1)");
+    c->execute("insert into Goods(G_id,G_Name,G_TM,G_State) values('00002','Rose Oil','6901234500028',-1)");
+    const QString search = QStringLiteral("select G_id from Goods where G_State<>0 and (G_id like '%ROSE%' "
+                                          "escape '\\' or G_Name like '%ROSE%' escape '\\' or G_TM like "
+                                          "'%ROSE%' escape '\\')");
+    // The same rows as a scan (ASCII case ignored, as on SQLite) ...
+    DataSet found = server::runClientQuery(*c, search);
+    ASSERT_EQ(found.rowCount(), 1);
+    EXPECT_EQ(found.field(u"G_id").asString(), QStringLiteral("00002"));
+    // ... and the planner can answer it from the indexes (a tiny table is scanned unless told not to).
+    c->execute("set enable_seqscan=off");
+    DataSet plan = c->query("explain " + sql::translate(search.toStdString(), Backend::PostgreSQL));
+    QString text;
+    for (plan.first(); !plan.eof(); plan.next())
+        text += plan.field(0).asString() + u'\n';
+    EXPECT_TRUE(text.contains(QStringLiteral("ix_goods_trgm_g_name"))) << text.toStdString();
+    c->execute("reset enable_seqscan");
+}
+
+TEST_F(PgStorage, AnOldDatabaseGetsTheGoodsSearchIndexes) {
+    database->acquire()->execute("drop index ix_goods_trgm_g_name");
+    Database again(DatabaseConfig{Backend::PostgreSQL, {}, conninfo, 1});
+    EXPECT_FALSE(again.prepare());
+    EXPECT_EQ(again.acquire()
+                  ->scalar("select count(*) from pg_indexes where indexname='ix_goods_trgm_g_name'")
+                  .toInt(),
+              1);
 }

@@ -148,7 +148,9 @@ std::string useGoodsSearchIndex(std::string_view statement) {
         Node lookup;
         lookup.kind = NodeKind::Raw;
         lookup.lead = n.lead;
-        lookup.text = "(" + indexLookup(*group, *table) + ")";
+        lookup.text = indexLookup(*group, *table);
+        lookup.text.insert(lookup.text.begin(), '(');
+        lookup.text.push_back(')');
         n = std::move(lookup);
         changed = true;
     }

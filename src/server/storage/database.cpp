@@ -152,8 +152,7 @@ bool Database::prepare() {
         for (const auto& trigger : shorthandTriggers(c.backend()))
             for (const auto& s : trigger.statements)
                 c.execute(s);
-        for (const auto& s : goodsSearchIndexStatements(c.backend()))
-            c.execute(s);
+        ensureGoodsSearchIndex(c);
         for (const auto& s : schema::seedStatements(c.backend()))
             c.execute(s);
         t.commit();

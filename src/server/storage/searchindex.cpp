@@ -1,5 +1,7 @@
 #include "server/storage/searchindex.h"
 
+#include <QDebug>
+
 namespace vs::db {
 
 namespace {
@@ -45,17 +47,47 @@ std::string triggerName(const std::string& statement) {
 
 } // namespace
 
-std::vector<std::string> goodsSearchIndexStatements(Backend backend) {
-    if (backend != Backend::SQLite) return {};
-    std::vector<std::string> out{createTable()};
-    for (auto& t : triggers())
-        out.push_back(std::move(t));
-    return out;
+namespace {
+
+// PostgreSQL: pg_trgm, then one GIN index per searched text.
+bool ensureTrigramExtension(Connection& c, std::vector<std::string>& run) {
+    if (c.scalar("select count(*) from pg_extension where extname='pg_trgm'").toInt() > 0) return true;
+    const std::string create = "create extension if not exists pg_trgm";
+    // A refused extension must not spoil the rest of the upgrade's transaction.
+    c.execute("savepoint vs_trgm");
+    try {
+        c.execute(create);
+    } catch (const DatabaseError& e) {
+        c.execute("rollback to savepoint vs_trgm");
+        qWarning().noquote() << QStringLiteral(
+                                    "商品搜索索引不可用（无法启用 pg_trgm 扩展），商品查询将逐行比较：")
+                             << QString::fromUtf8(e.what());
+        return false;
+    }
+    c.execute("release savepoint vs_trgm");
+    run.push_back(create);
+    return true;
 }
 
-std::vector<std::string> ensureGoodsSearchIndex(Connection& c) {
+std::vector<std::string> ensurePostgresIndexes(Connection& c) {
     std::vector<std::string> run;
-    if (c.backend() != Backend::SQLite) return run;
+    if (!ensureTrigramExtension(c, run)) return run;
+    for (const char* column : {"g_id", "g_name", "g_shorthand", "g_tm"}) {
+        const std::string index = std::string("ix_goods_trgm_") + column;
+        if (c.scalar("select count(*) from pg_indexes where indexname=?", {QString::fromStdString(index)})
+                .toInt() > 0)
+            continue;
+        run.push_back("create index " + index + " on goods using gin (" + column + " gin_trgm_ops)");
+        c.execute(run.back());
+    }
+    return run;
+}
+
+} // namespace
+
+std::vector<std::string> ensureGoodsSearchIndex(Connection& c) {
+    if (c.backend() == Backend::PostgreSQL) return ensurePostgresIndexes(c);
+    std::vector<std::string> run;
     const bool hadIndex = exists(c, "table", kGoodsSearchIndex);
     if (!hadIndex) {
         run.push_back(createTable());
