@@ -1,9 +1,12 @@
 // Gateway round trips against the physical floor (the same query run directly on SQLite):
 //  - one member by card number out of 1,000,000 (goal: within 3x of the raw query);
-//  - 100,000 rows into a DataSet (goal: decoding within 2x of the raw fetch).
+//  - 100,000 rows into a DataSet (goal: decoding within 2x of the raw fetch);
+//  - the checkout's fuzzy member lookup (card number, name or short code containing the text),
+//    which the server answers from its trigram member index while the direct run scans.
 // The member database is made once under /tmp/vs_bench and reused.
 
 #include "benchshop.h"
+#include "checkout/consumelogic.h"
 #include "common/wirecodec.h"
 #include "server/storage/schema.h"
 #include "server/storage/sqliteconnection.h"
@@ -11,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <sqlite3.h>
@@ -68,6 +72,37 @@ void BM_Lookup_Gateway(benchmark::State& state) {
     }
 }
 
+// What the cashier types with fuzzy lookup on: a name, a short code, digits of a card number.
+const std::array<QString, 3> kFuzzyTexts{QStringLiteral("会员12345"), QStringLiteral("HY99999"),
+                                         QStringLiteral("0054321")};
+
+std::string fuzzySql(int text) {
+    const client::consume::LookupParams fuzzy{true, false, QString()};
+    return std::string("select ") + kColumns + " from Member" +
+           client::consume::memberCondition(kFuzzyTexts[size_t(text)], fuzzy).toStdString();
+}
+
+void BM_FuzzyLookup_RawSqlite(benchmark::State& state) {
+    auto& f = fixture();
+    const std::string sql = fuzzySql(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::rawFetch(f.raw, sql));
+}
+
+void BM_FuzzyLookup_Gateway(benchmark::State& state) {
+    auto& f = fixture();
+    const QString sql = QString::fromStdString(fuzzySql(int(state.range(0))));
+    QString result;
+    for (auto _ : state) {
+        RemoteVariant v;
+        f.proxy->GetSearchData(result, sql, v);
+        if (!v.isPacket())
+            state.SkipWithError("no packet came back");
+        else
+            state.counters["rows"] = double(v.packet().rowCount());
+    }
+}
+
 // The transport floor: an empty echo over the same keep-alive link.
 void BM_Echo_Gateway(benchmark::State& state) {
     auto& f = fixture();
@@ -109,6 +144,8 @@ void BM_Rows100k_Gateway(benchmark::State& state) {
 BENCHMARK(BM_Lookup_RawSqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup_Gateway)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Echo_Gateway)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FuzzyLookup_RawSqlite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FuzzyLookup_Gateway)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_Gateway)->Unit(benchmark::kMillisecond);

@@ -228,14 +228,15 @@ TEST_F(PgStorage, ANewDatabaseIsCurrentAndAnOldOneIsBroughtUpToDate) {
     EXPECT_TRUE(upgradeSchema(*c).empty());
 }
 
-TEST_F(PgStorage, GoodsContainsSearchesUseTheTrigramIndexes) {
+TEST_F(PgStorage, ContainsSearchesUseTheTrigramIndexes) {
     auto c = database->acquire();
-    for (const char* column : {"g_id", "g_name", "g_shorthand", "g_tm"})
-        EXPECT_EQ(c->scalar("select count(*) from pg_indexes where indexname=?",
-                            {QStringLiteral("ix_goods_trgm_%1").arg(QLatin1String(column))})
+    for (const char* index : {"ix_goods_trgm_g_id", "ix_goods_trgm_g_name", "ix_goods_trgm_g_shorthand",
+                              "ix_goods_trgm_g_tm", "ix_member_trgm_m_id", "ix_member_trgm_m_name",
+                              "ix_member_trgm_m_shorthand", "ix_member_trgm_m_tel", "ix_member_trgm_use_id"})
+        EXPECT_EQ(c->scalar("select count(*) from pg_indexes where indexname=?", {QString::fromLatin1(index)})
                       .toInt(),
                   1)
-            << column;
+            << index;
     c->execute("insert into Goods(G_id,G_Name,G_TM,G_State) values('00001','玫瑰精油','6901234500011',-1)");
     c->execute("insert into Goods(G_id,G_Name,G_TM,G_State) values('00002','Rose Oil','6901234500028',-1)");
     const QString search = QStringLiteral("select G_id from Goods where G_State<>0 and (G_id like '%ROSE%' "

@@ -1,7 +1,7 @@
 #include "server/core/clientsql.h"
 
 #include "server/sql/dialect.h"
-#include "server/sql/goodssearch.h"
+#include "server/sql/textsearch.h"
 #include "server/sql/syntax.h"
 #include "server/storage/secretwrites.h"
 
@@ -110,7 +110,7 @@ Statements translatedStatements(db::Connection& db, const QString& sql) {
 DataSet runClientQuery(db::Connection& db, const QString& sql) {
     const auto statements = translatedStatements(db, sql);
     if (statements.size() != 1) throw db::DatabaseError("查询必须是一条 SQL 语句");
-    if (db.backend() == Backend::SQLite) return db.clientQuery(sql::useGoodsSearchIndex(statements.front()));
+    if (db.backend() == Backend::SQLite) return db.clientQuery(sql::useSearchIndexes(statements.front()));
     return db.clientQuery(statements.front());
 }
 

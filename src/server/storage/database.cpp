@@ -135,7 +135,7 @@ std::vector<std::string> upgradeSchema(Connection& c) {
     Transaction t(c);
     for (const auto& s : statements)
         c.execute(s);
-    for (auto& s : ensureGoodsSearchIndex(c))
+    for (auto& s : ensureSearchIndexes(c))
         statements.push_back(std::move(s));
     t.commit();
     return statements;
@@ -152,7 +152,7 @@ bool Database::prepare() {
         for (const auto& trigger : shorthandTriggers(c.backend()))
             for (const auto& s : trigger.statements)
                 c.execute(s);
-        ensureGoodsSearchIndex(c);
+        ensureSearchIndexes(c);
         for (const auto& s : schema::seedStatements(c.backend()))
             c.execute(s);
         t.commit();

@@ -1,55 +1,87 @@
 #include "server/storage/searchindex.h"
 
+#include "server/sql/syntax.h"
+
 #include <QDebug>
 
 namespace vs::db {
 
+const std::vector<SearchIndex>& searchIndexes() {
+    static const std::vector<SearchIndex> indexes{
+        {"Goods", "Goods_fts", {"G_id", "G_Name", "G_Shorthand", "G_TM"}},
+        {"Member", "Member_fts", {"M_id", "M_Name", "M_Shorthand", "M_Tel", "Use_ID"}},
+    };
+    return indexes;
+}
+
 namespace {
 
-const std::string kColumns = "G_id,G_Name,G_Shorthand,G_TM";
-
-std::string prefixed(const std::string& prefix) {
-    return prefix + "G_id," + prefix + "G_Name," + prefix + "G_Shorthand," + prefix + "G_TM";
+std::string joined(const SearchIndex& s, const std::string& prefix) {
+    std::string out;
+    for (std::string_view c : s.columns) {
+        if (!out.empty()) out += ',';
+        out += prefix;
+        out += c;
+    }
+    return out;
 }
 
-std::string createTable() {
-    return std::string("create virtual table if not exists ") + kGoodsSearchIndex + " using fts5(" +
-           kColumns + ", content='Goods', content_rowid='rowid', tokenize='trigram')";
+// ---- SQLite ----
+
+std::string createTable(const SearchIndex& s) {
+    return "create virtual table if not exists " + std::string(s.index) + " using fts5(" + joined(s, "") +
+           ", content='" + std::string(s.table) + "', content_rowid='rowid', tokenize='trigram')";
 }
 
-// An external-content index is told the old values to forget and the new ones to learn. Only
-// the four searched texts matter, so stock and price updates (every sale) leave it alone.
-std::vector<std::string> triggers() {
-    const std::string fts = kGoodsSearchIndex;
-    const std::string forget = "insert into " + fts + "(" + fts + ",rowid," + kColumns +
-                               ") values('delete',old.rowid," + prefixed("old.") + ");";
+// An external-content index is told the old values to forget and the new ones to learn. Only the
+// searched texts matter, so the updates of every sale (stock, balance, points) leave it alone.
+std::vector<std::string> triggers(const SearchIndex& s) {
+    const std::string fts(s.index), table(s.table), columns = joined(s, "");
+    const std::string forget = "insert into " + fts + "(" + fts + ",rowid," + columns +
+                               ") values('delete',old.rowid," + joined(s, "old.") + ");";
     const std::string learn =
-        "insert into " + fts + "(rowid," + kColumns + ") values(new.rowid," + prefixed("new.") + ");";
+        "insert into " + fts + "(rowid," + columns + ") values(new.rowid," + joined(s, "new.") + ");";
+    const std::string head = "create trigger if not exists tr_" + fts;
     return {
-        "create trigger if not exists tr_Goods_fts_ins after insert on Goods begin " + learn + " end",
-        "create trigger if not exists tr_Goods_fts_del after delete on Goods begin " + forget + " end",
-        "create trigger if not exists tr_Goods_fts_upd after update of " + kColumns + " on Goods begin " +
-            forget + " " + learn + " end",
+        head + "_ins after insert on " + table + " begin " + learn + " end",
+        head + "_del after delete on " + table + " begin " + forget + " end",
+        head + "_upd after update of " + columns + " on " + table + " begin " + forget + " " + learn + " end",
     };
 }
 
-bool exists(Connection& c, const char* type, const std::string& name) {
+bool sqliteHas(Connection& c, const char* type, const std::string& name) {
     return c.scalar("select count(*) from sqlite_master where type=? and name=?",
                     {QString::fromLatin1(type), QString::fromStdString(name)})
                .toInt() > 0;
 }
 
 std::string triggerName(const std::string& statement) {
-    const std::string head = "create trigger if not exists ";
-    const std::string rest = statement.substr(head.size());
+    const std::string rest = statement.substr(std::string("create trigger if not exists ").size());
     return rest.substr(0, rest.find(' '));
 }
 
-} // namespace
+void rebuild(Connection& c, const SearchIndex& s) {
+    const std::string fts(s.index);
+    c.execute("insert into " + fts + "(" + fts + ") values('rebuild')");
+}
 
-namespace {
+void ensureSqliteIndex(Connection& c, const SearchIndex& s, std::vector<std::string>& run) {
+    const size_t before = run.size();
+    if (!sqliteHas(c, "table", std::string(s.index))) {
+        run.push_back(createTable(s));
+        c.execute(run.back());
+    }
+    for (const auto& t : triggers(s)) {
+        if (sqliteHas(c, "trigger", triggerName(t))) continue;
+        run.push_back(t);
+        c.execute(t);
+    }
+    // Rows written before the index existed (or while a trigger was missing) are learnt anew.
+    if (run.size() > before) rebuild(c, s);
+}
 
-// PostgreSQL: pg_trgm, then one GIN index per searched text.
+// ---- PostgreSQL ----
+
 bool ensureTrigramExtension(Connection& c, std::vector<std::string>& run) {
     if (c.scalar("select count(*) from pg_extension where extname='pg_trgm'").toInt() > 0) return true;
     const std::string create = "create extension if not exists pg_trgm";
@@ -60,7 +92,7 @@ bool ensureTrigramExtension(Connection& c, std::vector<std::string>& run) {
     } catch (const DatabaseError& e) {
         c.execute("rollback to savepoint vs_trgm");
         qWarning().noquote() << QStringLiteral(
-                                    "商品搜索索引不可用（无法启用 pg_trgm 扩展），商品查询将逐行比较：")
+                                    "搜索索引不可用（无法启用 pg_trgm 扩展），商品和会员查询将逐行比较：")
                              << QString::fromUtf8(e.what());
         return false;
     }
@@ -69,44 +101,37 @@ bool ensureTrigramExtension(Connection& c, std::vector<std::string>& run) {
     return true;
 }
 
-std::vector<std::string> ensurePostgresIndexes(Connection& c) {
-    std::vector<std::string> run;
-    if (!ensureTrigramExtension(c, run)) return run;
-    for (const char* column : {"g_id", "g_name", "g_shorthand", "g_tm"}) {
-        const std::string index = std::string("ix_goods_trgm_") + column;
+void ensurePostgresIndexes(Connection& c, const SearchIndex& s, std::vector<std::string>& run) {
+    const std::string table = sql::lowerAscii(s.table);
+    for (std::string_view column : s.columns) {
+        const std::string name = sql::lowerAscii(column);
+        const std::string index = "ix_" + table + "_trgm_" + name;
         if (c.scalar("select count(*) from pg_indexes where indexname=?", {QString::fromStdString(index)})
                 .toInt() > 0)
             continue;
-        run.push_back("create index " + index + " on goods using gin (" + column + " gin_trgm_ops)");
+        run.push_back("create index " + index + " on " + table + " using gin (" + name + " gin_trgm_ops)");
         c.execute(run.back());
     }
-    return run;
 }
 
 } // namespace
 
-std::vector<std::string> ensureGoodsSearchIndex(Connection& c) {
-    if (c.backend() == Backend::PostgreSQL) return ensurePostgresIndexes(c);
+std::vector<std::string> ensureSearchIndexes(Connection& c) {
     std::vector<std::string> run;
-    const bool hadIndex = exists(c, "table", kGoodsSearchIndex);
-    if (!hadIndex) {
-        run.push_back(createTable());
-        c.execute(run.back());
+    if (c.backend() == Backend::PostgreSQL && !ensureTrigramExtension(c, run)) return run;
+    for (const SearchIndex& s : searchIndexes()) {
+        if (c.backend() == Backend::PostgreSQL)
+            ensurePostgresIndexes(c, s, run);
+        else
+            ensureSqliteIndex(c, s, run);
     }
-    for (const auto& t : triggers()) {
-        if (exists(c, "trigger", triggerName(t))) continue;
-        c.execute(t);
-        run.push_back(t);
-    }
-    // Goods written before the index existed (or while a trigger was missing) are learnt anew.
-    if (!run.empty()) rebuildGoodsSearchIndex(c);
     return run;
 }
 
-void rebuildGoodsSearchIndex(Connection& c) {
+void rebuildSearchIndexes(Connection& c) {
     if (c.backend() != Backend::SQLite) return;
-    const std::string fts = kGoodsSearchIndex;
-    c.execute("insert into " + fts + "(" + fts + ") values('rebuild')");
+    for (const SearchIndex& s : searchIndexes())
+        rebuild(c, s);
 }
 
 } // namespace vs::db

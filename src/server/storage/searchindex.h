@@ -1,30 +1,40 @@
 #pragma once
-// The goods search index: trigram indexes over the four texts the counter searches goods by
-// (code, name, short code, barcode), so "contains" searches of a large catalogue do not scan
-// every goods.
-// - SQLite: one FTS5 table with the trigram tokenizer, holding no data of its own (external
-//   content: the Goods rows), kept current by triggers whatever writes the goods; the server turns
-//   the screens' contains-searches into lookups in it (sql/goodssearch.h). It refers to goods by
-//   rowid: anything that may renumber rowids (VACUUM) must be followed by rebuildGoodsSearchIndex.
-// - PostgreSQL: a GIN trigram index (pg_trgm) per text, which answers the translated ILIKE
-//   searches as they are. When the database refuses the pg_trgm extension (no right to create
-//   it), the server says so in its log and searches scan.
+// The search indexes: trigram indexes over the texts the counter searches goods and members by,
+// so "contains" searches of a large catalogue or member list do not scan every row.
+// - SQLite: one FTS5 table with the trigram tokenizer per searched table, holding no data of its
+//   own (external content: the table's rows), kept current by triggers whatever writes the rows;
+//   the server turns the screens' contains-searches into lookups in it (sql/textsearch.h). It
+//   refers to rows by rowid: anything that may renumber rowids (VACUUM) must be followed by
+//   rebuildSearchIndexes.
+// - PostgreSQL: a GIN trigram index (pg_trgm) per searched text, which answers the translated
+//   ILIKE searches as they are. When the database refuses the pg_trgm extension (no right to
+//   create it), the server says so in its log and searches scan.
 
 #include "server/storage/backend.h"
 #include "server/storage/connection.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vs::db {
 
-inline constexpr const char* kGoodsSearchIndex = "Goods_fts";
+// One searched table: the texts its searches look into, and its SQLite index table.
+struct SearchIndex {
+    std::string_view table;
+    std::string_view index; // the FTS5 table (SQLite)
+    std::vector<std::string_view> columns;
+};
 
-// Creates the index (filled from the goods already there) and its triggers when missing.
+// Goods by code, name, short code and barcode; members by card number, name, short code, phone
+// and inner card number.
+const std::vector<SearchIndex>& searchIndexes();
+
+// Creates the indexes (filled from the rows already there) and their triggers when missing.
 // Returns the statements run. Runs inside the caller's transaction.
-std::vector<std::string> ensureGoodsSearchIndex(Connection& c);
+std::vector<std::string> ensureSearchIndexes(Connection& c);
 
-// Refills the index from the Goods rows.
-void rebuildGoodsSearchIndex(Connection& c);
+// Refills the SQLite indexes from their tables.
+void rebuildSearchIndexes(Connection& c);
 
 } // namespace vs::db

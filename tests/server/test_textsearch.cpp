@@ -1,9 +1,9 @@
-// Goods searches answered from the trigram index: the rewrite applies only where the index gives
-// the very rows the scan gives, and the index follows every change of the goods.
+// Goods and member searches answered from the trigram indexes: the rewrite applies only where the
+// index gives the very rows the scan gives, and the indexes follow every change of the rows.
 
 #include "server/core/clientsql.h"
 #include "server/sql/dialect.h"
-#include "server/sql/goodssearch.h"
+#include "server/sql/textsearch.h"
 #include "server/storage/database.h"
 #include "server/storage/searchindex.h"
 
@@ -29,13 +29,22 @@ std::string fourColumns(const std::string& pattern, bool escape = true) {
     return out + ")";
 }
 
+std::string memberChain(const std::string& pattern, std::initializer_list<const char*> columns) {
+    std::string out;
+    for (const char* column : columns) {
+        if (!out.empty()) out += " or ";
+        out += contains(column, pattern);
+    }
+    return out;
+}
+
 struct RewriteCase {
     const char* name;
     std::string sql;
     bool indexed;
 };
 
-TEST(GoodsSearchRewrite, UsesTheIndexOnlyForPlainSubstringsOfThreeOrMore) {
+TEST(SearchRewrite, UsesTheIndexOnlyForPlainSubstringsOfThreeOrMore) {
     const std::string list = "select * from Goods where 0=0 and ";
     const RewriteCase cases[] = {
         {"goods list", list + fourColumns("%玫瑰精%") + " and G_State<>0", true},
@@ -56,25 +65,40 @@ TEST(GoodsSearchRewrite, UsesTheIndexOnlyForPlainSubstringsOfThreeOrMore) {
          false},
         {"not a search group", list + "(G_State=1 or G_State=-1)", false},
         {"update", "update Goods set G_Bz='x' where " + fourColumns("%abc%"), false},
+        {"checkout lookup: the whole where clause",
+         " select M_id,M_Name from Member  where " +
+             memberChain("%张三丰%", {"M_id", "M_Name", "M_Shorthand"}),
+         true},
+        {"checkout lookup by the chosen fields, ordered",
+         "select * from Member where " + memberChain("%1380%", {"M_id", "M_Name", "M_Shorthand", "M_Tel"}) +
+             " order by M_id",
+         true},
+        {"member browser: a group",
+         "select * from Member where M_State=0 and (" + memberChain("%1380%", {"M_id", "M_Tel", "Use_ID"}) +
+             ")",
+         true},
+        {"a field the index does not hold",
+         "select * from Member where " + memberChain("%1380%", {"M_id", "M_Credentials"}), false},
+        {"a chain with another condition",
+         "select * from Member where M_State=0 or " + memberChain("%1380%", {"M_Name"}), false},
     };
     for (const auto& c : cases) {
-        const std::string out = sql::useGoodsSearchIndex(c.sql);
-        EXPECT_EQ(out.find("Goods_fts match") != std::string::npos, c.indexed) << c.name << ": " << out;
+        const std::string out = sql::useSearchIndexes(c.sql);
+        EXPECT_EQ(out.find("_fts match") != std::string::npos, c.indexed) << c.name << ": " << out;
         if (!c.indexed) {
             EXPECT_EQ(out, c.sql) << c.name;
         }
     }
 }
 
-TEST(GoodsSearchRewrite, QuotesTheSearchTextForTheIndexAndForSql) {
-    const std::string out =
-        sql::useGoodsSearchIndex("select * from Goods g where " + fourColumns("%a\"b''c%"));
+TEST(SearchRewrite, QuotesTheSearchTextForTheIndexAndForSql) {
+    const std::string out = sql::useSearchIndexes("select * from Goods g where " + fourColumns("%a\"b''c%"));
     EXPECT_NE(out.find("g.rowid in (select rowid from Goods_fts where Goods_fts match '\"a\"\"b''c\"')"),
               std::string::npos)
         << out;
 }
 
-class GoodsSearchIndex : public ::testing::Test {
+class SearchIndexes : public ::testing::Test {
 protected:
     void SetUp() override {
         database = std::make_unique<db::Database>(db::DatabaseConfig{
@@ -88,6 +112,15 @@ protected:
         for (const auto& g : goods)
             exec("insert into Goods(G_id,G_Name,G_TM,G_State) values(?,?,?,-1)",
                  {QString::fromUtf8(g[0]), QString::fromUtf8(g[1]), QString::fromUtf8(g[2])});
+        const char* members[][3] = {
+            {"00001", "张三丰", "13800138000"},
+            {"00002", "张三", "13912345678"},
+            {"10138", "Li Lei", "021-55501380"},
+            {"00004", "王丰收", ""},
+        };
+        for (const auto& m : members)
+            exec("insert into Member(M_id,M_Name,M_Tel,M_State) values(?,?,?,0)",
+                 {QString::fromUtf8(m[0]), QString::fromUtf8(m[1]), QString::fromUtf8(m[2])});
     }
 
     void exec(const std::string& sql, const db::SqlParams& params = {}) {
@@ -105,10 +138,21 @@ protected:
         return {columnOf(indexed), columnOf(scanned)};
     }
 
+    // The same for the checkout's member lookup (its whole WHERE clause is the search).
+    std::pair<QStringList, QStringList> cards(const std::string& pattern) {
+        const std::string sql = "select M_id from Member where " +
+                                memberChain(pattern, {"M_id", "M_Name", "M_Shorthand", "M_Tel"}) +
+                                " order by M_id";
+        auto lease = database->acquire();
+        const DataSet indexed = runClientQuery(*lease, QString::fromStdString(sql));
+        const DataSet scanned = lease->clientQuery(sql::translate(sql, Backend::SQLite));
+        return {columnOf(indexed), columnOf(scanned)};
+    }
+
     static QStringList columnOf(DataSet ds) {
         QStringList out;
         for (ds.first(); !ds.eof(); ds.next())
-            out << ds.field(u"G_id").asString();
+            out << ds.field(0).asString();
         return out;
     }
 
@@ -116,7 +160,7 @@ protected:
     std::unique_ptr<db::Database> database;
 };
 
-TEST_F(GoodsSearchIndex, FindsWhatTheScanFinds) {
+TEST_F(SearchIndexes, FindsWhatTheScanFinds) {
     // Names, short codes (filled by the shorthand trigger), barcodes, codes, ASCII case, quotes,
     // a literal percent sign and spaces (patterns as SQL text: quotes doubled).
     for (const char* p : {"%精油%", "%MGJ%", "%mgj%", "%rose%", "%ROSE OIL%", "%690123%", "%023%",
@@ -125,9 +169,15 @@ TEST_F(GoodsSearchIndex, FindsWhatTheScanFinds) {
         EXPECT_EQ(indexed, scanned) << p;
     }
     EXPECT_EQ(codes("%精油%").first, (QStringList{"00001", "00004", "10234"}));
+
+    for (const char* p : {"%张三丰%", "%ZSF%", "%zsf%", "%1380%", "%LI LEI%", "%0138%", "%没有的%"}) {
+        const auto [indexed, scanned] = cards(p);
+        EXPECT_EQ(indexed, scanned) << p;
+    }
+    EXPECT_EQ(cards("%1380%").first, (QStringList{"00001", "10138"}));
 }
 
-TEST_F(GoodsSearchIndex, FollowsInsertsRenamesAndDeletes) {
+TEST_F(SearchIndexes, FollowsInsertsRenamesAndDeletes) {
     exec("update Goods set G_Name='玫瑰香皂' where G_id='00001'");
     exec("delete from Goods where G_id='00004'");
     exec("update Goods set S_Amount=5 where G_id='10234'"); // not a searched text: index untouched
@@ -135,18 +185,28 @@ TEST_F(GoodsSearchIndex, FollowsInsertsRenamesAndDeletes) {
     EXPECT_EQ(codes("%精油%").first, (QStringList{"00007", "10234"}));
     EXPECT_EQ(codes("%香皂%").first, (QStringList{"00001"}));
     EXPECT_EQ(codes("%XZ%").first, (QStringList{"00001"})); // short code of the new name
+
+    exec("update Member set M_Name='张无忌', M_Tel='13700000000' where M_id='00001'");
+    exec("update Member set M_Money=100, M_Integral=5 where M_id='00002'"); // a sale: index untouched
+    exec("delete from Member where M_id='10138'");
+    EXPECT_EQ(cards("%1380%").first, QStringList());
+    EXPECT_EQ(cards("%张无忌%").first, (QStringList{"00001"}));
+    EXPECT_EQ(cards("%ZWJ%").first, (QStringList{"00001"}));
 }
 
-TEST_F(GoodsSearchIndex, UpgradeRecreatesAMissingIndexWithTheGoodsAlreadyThere) {
+TEST_F(SearchIndexes, UpgradeRecreatesMissingIndexesWithTheRowsAlreadyThere) {
     for (const char* t : {"tr_Goods_fts_ins", "tr_Goods_fts_del", "tr_Goods_fts_upd"})
         exec(std::string("drop trigger ") + t);
     exec("drop table Goods_fts");
+    exec("drop trigger tr_Member_fts_upd");
     exec("insert into Goods(G_id,G_Name,G_State) values('00008','檀香精油',-1)");
+    exec("update Member set M_Tel='13800138999' where M_id='00004'"); // missed by the index
     {
         auto lease = database->acquire();
         EXPECT_FALSE(db::upgradeSchema(*lease).empty());
     }
     EXPECT_EQ(codes("%精油%").first, (QStringList{"00001", "00004", "00008", "10234"}));
+    EXPECT_EQ(cards("%1380%").first, (QStringList{"00001", "00004", "10138"}));
 }
 
 } // namespace

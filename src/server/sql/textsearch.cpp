@@ -1,4 +1,4 @@
-#include "server/sql/goodssearch.h"
+#include "server/sql/textsearch.h"
 
 #include "server/sql/analysis.h"
 #include "server/storage/searchindex.h"
@@ -12,12 +12,13 @@ namespace vs::sql {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kSearchedColumns{"G_id", "G_Name", "G_Shorthand", "G_TM"};
+using db::SearchIndex;
+
 // The trigram index finds nothing for shorter texts, so those keep the scan.
 constexpr qsizetype kShortestIndexedText = 3;
 
-bool isSearchedColumn(const std::string& name) {
-    return std::any_of(kSearchedColumns.begin(), kSearchedColumns.end(),
+bool isSearchedColumn(const SearchIndex& index, const std::string& name) {
+    return std::any_of(index.columns.begin(), index.columns.end(),
                        [&](std::string_view c) { return sameWord(c, name); });
 }
 
@@ -59,8 +60,10 @@ struct SearchGroup {
     QString text;
 };
 
-// children: "col like 'p' [escape '\'] or col like 'p' ..." with one pattern throughout.
-std::optional<SearchGroup> searchGroup(const NodeList& l, const std::string& table) {
+// l: "col like 'p' [escape '\'] or col like 'p' ..." with one pattern throughout, every column
+// one of the index's.
+std::optional<SearchGroup> searchGroup(const NodeList& l, const SearchIndex& index,
+                                       const std::string& table) {
     SearchGroup g;
     std::optional<std::string> pattern;
     bool escapes = false;
@@ -71,7 +74,7 @@ std::optional<SearchGroup> searchGroup(const NodeList& l, const std::string& tab
             ++i;
         }
         const auto ref = columnRefAt(l, i);
-        if (!ref || !isSearchedColumn(ref->column)) return std::nullopt;
+        if (!ref || !isSearchedColumn(index, ref->column)) return std::nullopt;
         if (!ref->qualifier.empty() && !sameWord(ref->qualifier, table)) return std::nullopt;
         i = ref->end;
         if (i + 1 >= l.size() || !l[i].isWord("like") || l[i + 1].kind != NodeKind::String)
@@ -104,56 +107,89 @@ std::string quoted(const QString& s, QChar quote) {
 }
 
 // A phrase query: the trigram index matches it as a plain substring of the named columns.
-std::string indexLookup(const SearchGroup& g, const std::string& table) {
+std::string indexLookup(const SearchGroup& g, const SearchIndex& index, const std::string& table) {
     std::string query;
-    if (g.columns.size() < kSearchedColumns.size()) {
+    if (g.columns.size() < index.columns.size()) {
         query = "{";
         for (size_t i = 0; i < g.columns.size(); ++i)
             query += (i ? " " : "") + g.columns[i];
         query += "} : ";
     }
     query += quoted(g.text, QLatin1Char('"'));
-    const std::string fts = db::kGoodsSearchIndex;
-    return table + ".rowid in (select rowid from " + fts + " where " + fts + " match " +
-           quoted(QString::fromStdString(query), QLatin1Char('\'')) + ")";
+    const std::string fts(index.index);
+    std::string out = table + ".rowid in (select rowid from " + fts + " where " + fts + " match " +
+                      quoted(QString::fromStdString(query), QLatin1Char('\'')) + ")";
+    out.insert(out.begin(), '(');
+    out.push_back(')');
+    return out;
 }
 
-// The one Goods table the query reads; nothing when it reads several tables or none.
-std::optional<std::string> goodsReference(const NodeList& block) {
+struct Target {
+    const SearchIndex* index = nullptr;
+    std::string table; // as the query names it (its alias when it has one)
+};
+
+// The one indexed table the query reads; nothing when it reads several tables or another one.
+std::optional<Target> searchedTable(const NodeList& block) {
     const auto tables = tablesOf(block);
-    if (tables.size() != 1 || !sameWord(tables.front().name, "Goods")) return std::nullopt;
-    return tables.front().reference();
+    if (tables.size() != 1) return std::nullopt;
+    for (const SearchIndex& s : db::searchIndexes())
+        if (sameWord(tables.front().name, s.table)) return Target{&s, tables.front().reference()};
+    return std::nullopt;
 }
 
 bool mayHoldSearch(std::string_view s) {
     const std::string lower = lowerAscii(s);
-    return lower.find("like") != std::string::npos && lower.find("goods") != std::string::npos &&
-           lower.find("select") != std::string::npos;
+    return lower.find("like") != std::string::npos && lower.find("select") != std::string::npos;
+}
+
+Node lookupNode(const std::string& lead, const SearchGroup& g, const Target& t) {
+    Node n;
+    n.kind = NodeKind::Raw;
+    n.lead = lead;
+    n.text = indexLookup(g, *t.index, t.table);
+    return n;
+}
+
+// Parenthesised groups: "... and (col like ... or col like ...)".
+bool rewriteGroups(NodeList& nodes, const Target& t) {
+    bool changed = false;
+    for (Node& n : nodes) {
+        if (n.kind != NodeKind::Group) continue;
+        if (const auto g = searchGroup(n.children, *t.index, t.table)) {
+            n = lookupNode(n.lead, *g, t);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// A whole WHERE clause that is one such chain: "where col like ... or col like ... [order by]".
+bool rewriteWhereChain(NodeList& nodes, const Target& t) {
+    const size_t where = findWord(nodes, "where");
+    if (where == nodes.size()) return false;
+    size_t end = where + 1;
+    while (end < nodes.size() && !nodes[end].isWord("order") && !nodes[end].isWord("group"))
+        ++end;
+    const NodeList chain(nodes.begin() + std::ptrdiff_t(where + 1), nodes.begin() + std::ptrdiff_t(end));
+    const auto g = searchGroup(chain, *t.index, t.table);
+    if (!g) return false;
+    const Node lookup = lookupNode(chain.front().lead, *g, t);
+    nodes.erase(nodes.begin() + std::ptrdiff_t(where + 1), nodes.begin() + std::ptrdiff_t(end));
+    nodes.insert(nodes.begin() + std::ptrdiff_t(where + 1), lookup);
+    return true;
 }
 
 } // namespace
 
-std::string useGoodsSearchIndex(std::string_view statement) {
+std::string useSearchIndexes(std::string_view statement) {
     if (!mayHoldSearch(statement)) return std::string(statement);
     Parsed parsed = parse(statement);
     if (splitBlocks(parsed.nodes).size() != 1 || findWord(parsed.nodes, "select") != 0)
         return std::string(statement);
-    const auto table = goodsReference(parsed.nodes);
-    if (!table) return std::string(statement);
-    bool changed = false;
-    for (Node& n : parsed.nodes) {
-        if (n.kind != NodeKind::Group) continue;
-        const auto group = searchGroup(n.children, *table);
-        if (!group) continue;
-        Node lookup;
-        lookup.kind = NodeKind::Raw;
-        lookup.lead = n.lead;
-        lookup.text = indexLookup(*group, *table);
-        lookup.text.insert(lookup.text.begin(), '(');
-        lookup.text.push_back(')');
-        n = std::move(lookup);
-        changed = true;
-    }
+    const auto target = searchedTable(parsed.nodes);
+    if (!target) return std::string(statement);
+    const bool changed = rewriteWhereChain(parsed.nodes, *target) || rewriteGroups(parsed.nodes, *target);
     if (!changed) return std::string(statement);
     return render(parsed.nodes, Backend::SQLite) + parsed.tail;
 }
