@@ -90,17 +90,7 @@ void BM_FuzzyLookup_RawSqlite(benchmark::State& state) {
 }
 
 void BM_FuzzyLookup_Gateway(benchmark::State& state) {
-    auto& f = fixture();
-    const QString sql = QString::fromStdString(fuzzySql(int(state.range(0))));
-    QString result;
-    for (auto _ : state) {
-        RemoteVariant v;
-        f.proxy->GetSearchData(result, sql, v);
-        if (!v.isPacket())
-            state.SkipWithError("no packet came back");
-        else
-            state.counters["rows"] = double(v.packet().rowCount());
-    }
+    bench::fetchThroughGateway(state, fixture(), QString::fromStdString(fuzzySql(int(state.range(0)))));
 }
 
 // The transport floor: an empty echo over the same keep-alive link.

@@ -88,17 +88,7 @@ void BM_Search_Server(benchmark::State& state) {
 }
 
 void BM_Search_Gateway(benchmark::State& state) {
-    auto& f = fixture();
-    const QString sql = searchSql(kTexts[size_t(state.range(0))]);
-    QString result;
-    for (auto _ : state) {
-        RemoteVariant v;
-        f.proxy->GetSearchData(result, sql, v);
-        if (!v.isPacket())
-            state.SkipWithError("no packet came back");
-        else
-            state.counters["rows"] = double(v.packet().rowCount());
-    }
+    bench::fetchThroughGateway(state, fixture(), searchSql(kTexts[size_t(state.range(0))]));
 }
 
 } // namespace

@@ -72,4 +72,16 @@ int runBenchmarks(int argc, char** argv) {
     return 0;
 }
 
+void fetchThroughGateway(benchmark::State& state, BenchShop& shop, const QString& sql) {
+    QString result;
+    for (auto _ : state) {
+        RemoteVariant v;
+        shop.proxy->GetSearchData(result, sql, v);
+        if (!v.isPacket())
+            state.SkipWithError("no packet came back");
+        else
+            state.counters["rows"] = double(v.packet().rowCount());
+    }
+}
+
 } // namespace vs::bench

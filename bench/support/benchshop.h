@@ -35,6 +35,9 @@ struct BenchShop {
 // Reads every column of every row as the server does (text, numbers); returns the cells read.
 int64_t rawFetch(sqlite3* db, const std::string& sql);
 
+// Runs the query through the shop's gateway once per iteration, counting the rows it brings.
+void fetchThroughGateway(benchmark::State& state, BenchShop& shop, const QString& sql);
+
 // A benchmark program's main: the Qt application the proxies need, then the benchmarks the
 // command line selects.
 int runBenchmarks(int argc, char** argv);
