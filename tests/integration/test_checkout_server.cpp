@@ -6,6 +6,7 @@
 #include "clientlink.h"
 #include "common/salepacket.h"
 #include "common/sqlquote.h"
+#include "serverbackends.h"
 #include "shell/gateway.h"
 #include "shell/serverlink.h"
 
@@ -104,7 +105,7 @@ void PrintTo(const Shop& s, std::ostream* os) {
         << s.consumption.toString(2).toStdString() << ", points " << s.points << ", stock " << s.stock;
 }
 
-class CheckoutServer : public ::testing::Test {
+class CheckoutServer : public ::testing::TestWithParam<vs::Backend> {
 protected:
     void SetUp() override {
         vs::test::linkClientTo(server_, station_.path());
@@ -166,12 +167,14 @@ protected:
     }
 
     QTemporaryDir station_;
-    ServerProcess server_;
+    ServerProcess server_{vs::test::serverArgsFor(GetParam())};
 };
 
 } // namespace
 
-TEST_F(CheckoutServer, SalesPaidEveryWayMoveTheMemberAndTheStockToTheCent) {
+INSTANTIATE_TEST_SUITE_P(Backends, CheckoutServer, vs::test::kServerBackends, vs::test::backendSuffix);
+
+TEST_P(CheckoutServer, SalesPaidEveryWayMoveTheMemberAndTheStockToTheCent) {
     const Line p1{QStringLiteral("P1")};
     struct Step {
         const char* what;
@@ -238,7 +241,7 @@ TEST_F(CheckoutServer, SalesPaidEveryWayMoveTheMemberAndTheStockToTheCent) {
     expect(before);
 }
 
-TEST_F(CheckoutServer, AHeldOrderWithTimedGoodsIsTakenUpAndSettled) {
+TEST_P(CheckoutServer, AHeldOrderWithTimedGoodsIsTakenUpAndSettled) {
     const QString start =
         QDateTime::currentDateTime().addSecs(-70 * 60).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     DataSet header({{QStringLiteral("M_id"), FieldType::String, 20},
@@ -292,7 +295,7 @@ TEST_F(CheckoutServer, AHeldOrderWithTimedGoodsIsTakenUpAndSettled) {
     expect({m("734"), m("266"), 50002, 48});
 }
 
-TEST_F(CheckoutServer, AReturnAndDeletedBillsPutEverythingBack) {
+TEST_P(CheckoutServer, AReturnAndDeletedBillsPutEverythingBack) {
     const Saved sale =
         sell(*Server, {.amount = "176", .czk = "176", .jf = 1}, {{QStringLiteral("P1"), 88, 2}});
     ASSERT_GE(sale.result, 0);
@@ -314,7 +317,7 @@ TEST_F(CheckoutServer, AReturnAndDeletedBillsPutEverythingBack) {
     EXPECT_EQ(history().rowCount(), 0);
 }
 
-TEST_F(CheckoutServer, CountersSellingToOneMemberAtOnceNeitherLoseAnUpdateNorOverdraw) {
+TEST_P(CheckoutServer, CountersSellingToOneMemberAtOnceNeitherLoseAnUpdateNorOverdraw) {
     ASSERT_TRUE(Exec_SQL(QStringLiteral("update Member set M_Money=100 where M_id='10001'")));
     constexpr int kCounters = 4, kSalesEach = 5;
     std::atomic<int> accepted{0}, refused{0}, failed{0};

@@ -2,6 +2,7 @@
 // real server, read back with the queries the counter screens use.
 
 #include "clientlink.h"
+#include "serverbackends.h"
 #include "shell/gateway.h"
 #include "shell/serverlink.h"
 
@@ -55,7 +56,7 @@ DataSet giftLines(const std::vector<std::pair<QString, double>>& lines) {
     return ds;
 }
 
-class PointsServer : public ::testing::Test {
+class PointsServer : public ::testing::TestWithParam<vs::Backend> {
 protected:
     void SetUp() override {
         vs::test::linkClientTo(server_, station_.path());
@@ -113,12 +114,14 @@ protected:
     }
 
     QTemporaryDir station_;
-    ServerProcess server_;
+    ServerProcess server_{vs::test::serverArgsFor(GetParam())};
 };
 
 } // namespace
 
-TEST_F(PointsServer, TheDailyCountLimitAllowsTwoAndRefusesTheThird) {
+INSTANTIATE_TEST_SUITE_P(Backends, PointsServer, vs::test::kServerBackends, vs::test::backendSuffix);
+
+TEST_P(PointsServer, TheDailyCountLimitAllowsTwoAndRefusesTheThird) {
     ASSERT_TRUE(Exec_SQL(QStringLiteral("update Sys_Setup set jckxz=2")));
     EXPECT_EQ(consume(QStringLiteral("00001"), 1, 4), 0);
     EXPECT_EQ(consume(QStringLiteral("00001"), 1, 3), 0);
@@ -132,7 +135,7 @@ TEST_F(PointsServer, TheDailyCountLimitAllowsTwoAndRefusesTheThird) {
     EXPECT_EQ(number(QStringLiteral("select M_Degree from Member where m_id='00001'")), 3);
 }
 
-TEST_F(PointsServer, ConsumingExactlyTheRemainingUsesLeavesNone) {
+TEST_P(PointsServer, ConsumingExactlyTheRemainingUsesLeavesNone) {
     // The counter's own rest (here wrong on purpose) is not what the server stores.
     EXPECT_EQ(consume(QStringLiteral("00001"), 5, 7), 0);
     EXPECT_EQ(number(QStringLiteral("select M_Degree from Member where m_id='00001'")), 0);
@@ -146,7 +149,7 @@ TEST_F(PointsServer, ConsumingExactlyTheRemainingUsesLeavesNone) {
     EXPECT_EQ(bills.field(u"Consume_BZ").asString(), QStringLiteral("洗车"));
 }
 
-TEST_F(PointsServer, AGiftExchangeAndItsDeletionGiveBackExactlyPointsAndStock) {
+TEST_P(PointsServer, AGiftExchangeAndItsDeletionGiveBackExactlyPointsAndStock) {
     ASSERT_EQ(exchange(QStringLiteral("00001"), {{QStringLiteral("L1"), 2}}), 0);
     EXPECT_EQ(pointsOf(QStringLiteral("00001")), 20);
     EXPECT_DOUBLE_EQ(stockOfCup(), 3);
@@ -170,7 +173,7 @@ TEST_F(PointsServer, AGiftExchangeAndItsDeletionGiveBackExactlyPointsAndStock) {
     EXPECT_EQ(pointsOf(QStringLiteral("00001")), 100);
 }
 
-TEST_F(PointsServer, AnExchangeOfExactlyThePointsIsAllowedAndOneMoreIsRefused) {
+TEST_P(PointsServer, AnExchangeOfExactlyThePointsIsAllowedAndOneMoreIsRefused) {
     addMember(QStringLiteral("00002"), 80, 0);
     addMember(QStringLiteral("00003"), 79, 0);
     EXPECT_EQ(exchange(QStringLiteral("00002"), {{QStringLiteral("L1"), 2}}), 0);
@@ -180,7 +183,7 @@ TEST_F(PointsServer, AnExchangeOfExactlyThePointsIsAllowedAndOneMoreIsRefused) {
     EXPECT_DOUBLE_EQ(stockOfCup(), 3);
 }
 
-TEST_F(PointsServer, PointsAreAddedAndTakenButNeverBelowZero) {
+TEST_P(PointsServer, PointsAreAddedAndTakenButNeverBelowZero) {
     EXPECT_EQ(adjust(QStringLiteral("00001"), 50), 0);
     EXPECT_EQ(pointsOf(QStringLiteral("00001")), 150);
     EXPECT_EQ(adjust(QStringLiteral("00001"), -30), 0);
@@ -196,7 +199,7 @@ TEST_F(PointsServer, PointsAreAddedAndTakenButNeverBelowZero) {
         150);
 }
 
-TEST_F(PointsServer, CountersExchangingForOneMemberAtOnceNeverOverdrawHisPoints) {
+TEST_P(PointsServer, CountersExchangingForOneMemberAtOnceNeverOverdrawHisPoints) {
     ASSERT_TRUE(Exec_SQL(QStringLiteral("update Member set M_Integral=200 where M_id='00001'")));
     ASSERT_TRUE(Exec_SQL(QStringLiteral("update Sys_Setup set MinusStock=-1")));
     // Six counters, each its own client instance, try three exchanges of 40 points each.
