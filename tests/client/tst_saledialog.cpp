@@ -338,6 +338,14 @@ private Q_SLOTS:
         QCOMPARE(texts(), QStringList{QStringLiteral("是否要对本单挂单?")});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.settlement().Fkfs_Str, QStringLiteral("本单挂单"));
+
+        // Taken up again, an order of timed goods only opens on its timed lines.
+        DataSet held = select(QStringLiteral("select Consume_id from M_Consume where C_Gd<>0 and M_id=") +
+                              sqlQuote(member.M_id));
+        QCOMPARE(held.rowCount(), 1);
+        TF_C_Consume again(member, SaleMode::Sale);
+        again.loadHeldOrder({held.field(u"Consume_id").asString(), QString()});
+        QCOMPARE(again.PageControl1->currentIndex(), 1);
     }
 
     void heldOrderIsReloadedWithItsTimeBilledAndSettled() {
@@ -364,6 +372,7 @@ private Q_SLOTS:
             QCOMPARE(dialog.Edit_Note->text(), note);
             QCOMPARE(dialog.ordinaryLines().rowCount(), 1);
             QCOMPARE(dialog.timedLines().rowCount(), 1);
+            QCOMPARE(dialog.PageControl1->currentIndex(), 0); // ordinary goods first
             const sale::Line timed = sale::currentLine(dialog.timedLines());
             QVERIFY(!timed.kssj.isEmpty());
             QVERIFY(!timed.jssj.isEmpty());

@@ -195,15 +195,15 @@ QWidget* TF_C_Consume::buildGoodsBlock() {
         hiddenSum(u"tsje", u"特殊金额", kMoney),
     });
     Grid_Jssp->setObjectName(QStringLiteral("DBGridEh2"));
-    GridColumn timedName = column(u"g_name", u"商品名称", 220, {}, FooterKind::Text);
+    GridColumn timedName = column(u"g_name", u"商品名称", 180, {}, FooterKind::Text);
     timedName.footerText = QStringLiteral("记录数：");
     Grid_Jssp->setColumns({
         {QStringLiteral("G_id"), QStringLiteral("商品编号"), 90, false},
         timedName,
         column(u"G_Unit", u"单位", 60, {}, FooterKind::Count),
         column(u"Price", u"计时单价", 100, kMoney),
-        column(u"kssj", u"开始时间", 150),
-        column(u"jssj", u"结束时间", 150),
+        column(u"kssj", u"开始时间", 135),
+        column(u"jssj", u"结束时间", 135),
         column(u"Amount", u"数量", 80, kMoney, FooterKind::Sum),
         column(u"Rebate", u"折扣率", 70, kMoney),
         column(u"zje", u"总金额", 110, kMoney, FooterKind::Sum),
@@ -409,6 +409,8 @@ void TF_C_Consume::loadHeldOrder(const HeldOrder& held) {
     timed_.first();
     Grid_Xfxx->reload();
     Grid_Jssp->reload();
+    // An order of timed goods only (a room, a bed) opens on its timed lines.
+    if (ordinary_.isEmpty() && !timed_.isEmpty()) PageControl1->setCurrentIndex(1);
     updateAmount();
 }
 
