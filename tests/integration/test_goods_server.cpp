@@ -1,6 +1,7 @@
 // Goods, level prices, purchases and returns through the client's proxy against a real server.
 
 #include "clientlink.h"
+#include "serverbackends.h"
 #include "shell/gateway.h"
 #include "shell/serverlink.h"
 
@@ -97,7 +98,7 @@ DataSet linesPacket(const std::vector<std::tuple<QString, double, double>>& line
     return ds;
 }
 
-class GoodsServer : public ::testing::Test {
+class GoodsServer : public ::testing::TestWithParam<vs::Backend> {
 protected:
     void SetUp() override {
         vs::test::linkClientTo(server_, station_.path());
@@ -132,12 +133,14 @@ protected:
     }
 
     QTemporaryDir station_;
-    ServerProcess server_;
+    ServerProcess server_{vs::test::serverArgsFor(GetParam())};
 };
 
 } // namespace
 
-TEST_F(GoodsServer, GoodsWithLevelPricesThenPurchaseAndReturnKeepStockEqualToMovements) {
+INSTANTIATE_TEST_SUITE_P(Backends, GoodsServer, vs::test::kServerBackends, vs::test::backendSuffix);
+
+TEST_P(GoodsServer, GoodsWithLevelPricesThenPurchaseAndReturnKeepStockEqualToMovements) {
     EXPECT_EQ(Server->AddGood_Unit(QStringLiteral("瓶")), 0);
     ASSERT_EQ(addGoods(QStringLiteral("00001"), QStringLiteral("玫瑰精油"), QStringLiteral("6901")), 0)
         << Result_Str.toStdString();

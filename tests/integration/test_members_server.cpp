@@ -2,6 +2,7 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
+#include "serverbackends.h"
 #include "shell/gateway.h"
 #include "shell/serverlink.h"
 
@@ -69,7 +70,7 @@ DataSet paymentPacket(const QString& card, int kind, const QString& paid, const 
     return ds;
 }
 
-class MembersServer : public ::testing::Test {
+class MembersServer : public ::testing::TestWithParam<vs::Backend> {
 protected:
     void SetUp() override {
         vs::test::linkClientTo(server_, station_.path());
@@ -108,7 +109,7 @@ protected:
     int number(const QString& sql) { return select(sql).field(0).asInteger(); }
 
     QTemporaryDir station_;
-    ServerProcess server_;
+    ServerProcess server_{vs::test::serverArgsFor(GetParam())};
 };
 
 const QString kStored = QStringLiteral("储值卡");
@@ -116,7 +117,9 @@ const QString kCount = QStringLiteral("十次卡");
 
 } // namespace
 
-TEST_F(MembersServer, AMemberIsAddedEditedAndDeletedWithSubCardsAndPassword) {
+INSTANTIATE_TEST_SUITE_P(Backends, MembersServer, vs::test::kServerBackends, vs::test::backendSuffix);
+
+TEST_P(MembersServer, AMemberIsAddedEditedAndDeletedWithSubCardsAndPassword) {
     ASSERT_EQ(save({{"M_id", "00001"},
                     {"M_Name", QStringLiteral("王芳")},
                     {"C_B_Name", kStored},
@@ -168,7 +171,7 @@ TEST_F(MembersServer, AMemberIsAddedEditedAndDeletedWithSubCardsAndPassword) {
               1);
 }
 
-TEST_F(MembersServer, RechargesTransfersAndACardChangeKeepEveryYuanAndEveryRecord) {
+TEST_P(MembersServer, RechargesTransfersAndACardChangeKeepEveryYuanAndEveryRecord) {
     ASSERT_EQ(save({{"M_id", "00001"}, {"C_B_Name", kStored}, {"C_D_Name", kCount}}), 0)
         << Result_Str.toStdString();
     ASSERT_EQ(save({{"M_id", "00002"}, {"C_B_Name", kStored}}), 0) << Result_Str.toStdString();
