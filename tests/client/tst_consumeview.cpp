@@ -395,10 +395,12 @@ private Q_SLOTS:
 
     void clearEmptiesEverything() {
         TF_Consume v;
-        find(v, QStringLiteral("00004"));
+        find(v, QStringLiteral("00003")); // has a count card
+        QVERIFY(v.Button8->isEnabled());
         v.PageControl1->setCurrentIndex(2);
         v.Button4->click();
         QVERIFY(!v.member().shown());
+        QVERIFY(!v.Button8->isEnabled());
         for (QLabel* l :
              {v.Label_Card, v.Label_Name, v.Label_Money, v.Label_Points, v.Label_Degree, v.Label_State})
             QVERIFY(l->text().isEmpty());

@@ -733,8 +733,9 @@ void TF_Consume::ClearMember() {
     Edit1->clear();
     Image_Photo->clear();
     Image_Photo->setText(QStringLiteral("照片"));
-    Button8->setEnabled(true);
-    N_CountConsume->setEnabled(true);
+    // No member shown, so no count card to consume uses from.
+    Button8->setEnabled(false);
+    N_CountConsume->setEnabled(false);
     focusCard();
     closeHistory();
     PageControl1->setCurrentIndex(0);
