@@ -27,4 +27,14 @@ DataSet emptySaleLines(bool timed) {
     return DataSet(saleLineFields(timed));
 }
 
+DataSet emptyHeldOrderHeader() {
+    return DataSet({{QStringLiteral("M_id"), FieldType::String, 20},
+                    {QStringLiteral("U_Name"), FieldType::String, 50},
+                    {QStringLiteral("Debt"), FieldType::Float, 0},
+                    {QStringLiteral("Consume_BZ"), FieldType::String, 100},
+                    {QStringLiteral("C_M_ID"), FieldType::String, 20},
+                    {QStringLiteral("id"), FieldType::String, 20},
+                    {QStringLiteral("C_Name"), FieldType::String, 200}});
+}
+
 } // namespace vs

@@ -9,6 +9,7 @@
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
+#include "shownmember.h"
 #include "sms/notices.h"
 
 #include <QLabel>
@@ -30,29 +31,8 @@ const QString kEightUses = QStringLiteral("00008");
 const QString kAnother = QStringLiteral("00013");
 const QString kNoCountCard = QStringLiteral("00001");
 
-// The member as the checkout screen shows him.
-CheckoutMember shownMember(const QString& card) {
-    DataSet ds;
-    CheckoutMember m;
-    if (!Select_SQL(
-            QStringLiteral("select M_id,M_Name,C_D_Name,M_Tel,M_Degree,M_Integral,M_Money from Member "
-                           "where M_id=") +
-                sqlQuote(card),
-            ds) ||
-        ds.isEmpty())
-        return m;
-    m.M_id = ds.field(u"M_id").asString();
-    m.M_Name = ds.field(u"M_Name").asString();
-    m.countCard = ds.field(u"C_D_Name").asString();
-    m.phone = ds.field(u"M_Tel").asString().trimmed();
-    m.M_Degree = ds.field(u"M_Degree").asInteger();
-    m.hyjf = ds.field(u"M_Integral").asInteger();
-    m.knje = ds.field(u"M_Money").asCurrency();
-    return m;
-}
-
 int usesOnServer(const QString& card) {
-    return shownMember(card).M_Degree;
+    return test::checkoutMemberOf(card).M_Degree;
 }
 
 int countConsumptions(const QString& card) {
@@ -95,7 +75,7 @@ private Q_SLOTS:
     void cleanup() { QCOMPARE(Modal::pendingHandlers(), 0); }
 
     void takesUsesPrintsAndAnnounces() {
-        CheckoutMember member = shownMember(kThreeUses);
+        CheckoutMember member = test::checkoutMemberOf(kThreeUses);
         QCOMPARE(member.M_Degree, 3);
         QVERIFY(!member.phone.isEmpty());
         const int before = countConsumptions(kThreeUses);
@@ -147,7 +127,7 @@ private Q_SLOTS:
     }
 
     void moreUsesThanLeftKeepsTheDialogOpen() {
-        CheckoutMember member = shownMember(kEightUses);
+        CheckoutMember member = test::checkoutMemberOf(kEightUses);
         const int uses = member.M_Degree;
         Modal::setNextHandler(onDialog([&](TF_C_Degree& d) {
             typeInto(d.Edit_cs, QString::number(uses + 1));
@@ -166,7 +146,7 @@ private Q_SLOTS:
     }
 
     void allUsesLeftLeaveZeroAndNoPhoneNoNotice() {
-        CheckoutMember member = shownMember(kAnother);
+        CheckoutMember member = test::checkoutMemberOf(kAnother);
         const int uses = member.M_Degree;
         QVERIFY(uses > 0);
         member.phone.clear();
@@ -183,7 +163,7 @@ private Q_SLOTS:
 
     void switchOffSendsNoNotice() {
         hyxf_SMS = false;
-        CheckoutMember member = shownMember(kEightUses);
+        CheckoutMember member = test::checkoutMemberOf(kEightUses);
         const Thyxx_SMS noticeBefore = lastNotice();
         Modal::setNextHandler(onDialog([](TF_C_Degree& d) { d.confirm(); }));
         QVERIFY(runCountConsumeDialog(nullptr, member));
@@ -193,7 +173,7 @@ private Q_SLOTS:
 
     void serverRefusalKeepsTheDialogOpen() {
         // The checkout screen would not open the dialog for him; the server refuses all the same.
-        CheckoutMember member = shownMember(kNoCountCard);
+        CheckoutMember member = test::checkoutMemberOf(kNoCountCard);
         member.M_Degree = 5;
         const TPrintXP_Member_Degree receiptBefore = lastMemberDegreeReceipt();
         Modal::setNextHandler(onDialog([](TF_C_Degree& d) {

@@ -18,6 +18,7 @@
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 #include "shell/workstation.h"
+#include "shownmember.h"
 #include "sms/notices.h"
 
 #include <QCheckBox>
@@ -49,22 +50,6 @@ QString scalar(const QString& sql) {
 
 int pointsOnServer(const QString& card) {
     return scalar(QStringLiteral("select M_Integral from Member where M_id=") + sqlQuote(card)).toInt();
-}
-
-CheckoutMember shownMember(const QString& card) {
-    DataSet ds;
-    CheckoutMember m;
-    if (!Select_SQL(QStringLiteral("select M_id,M_Name,M_Tel,M_Integral,M_Consume from Member where M_id=") +
-                        sqlQuote(card),
-                    ds) ||
-        ds.isEmpty())
-        return m;
-    m.M_id = ds.field(u"M_id").asString();
-    m.M_Name = ds.field(u"M_Name").asString();
-    m.phone = ds.field(u"M_Tel").asString().trimmed();
-    m.hyjf = ds.field(u"M_Integral").asInteger();
-    m.consumed = ds.field(u"M_Consume").asCurrency();
-    return m;
 }
 
 void typeInto(QLineEdit* edit, const QString& text) {
@@ -136,7 +121,7 @@ private Q_SLOTS:
     // ---- gift exchange ----
 
     void exchangeSearchMatchesTypedTextLiterally() {
-        CheckoutMember member = shownMember(QStringLiteral("00002"));
+        CheckoutMember member = test::checkoutMemberOf(QStringLiteral("00002"));
         Modal::setNextHandler(playOn<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("兑换商品"));
             QCOMPARE(d.Edit_Search->placeholderText(), QStringLiteral("可以输入商品编号或名称模糊查询。"));
@@ -154,7 +139,7 @@ private Q_SLOTS:
     }
 
     void quantityDialogRefusesAZeroWholePart() {
-        CheckoutMember member = shownMember(QStringLiteral("00002"));
+        CheckoutMember member = test::checkoutMemberOf(QStringLiteral("00002"));
         Modal::setNextHandler(playOn<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
             QVERIFY(d.goodsData().locate(u"G_id", kTowel));
             d.Grid_Goods->selectCurrentRecord();
@@ -195,7 +180,7 @@ private Q_SLOTS:
     }
 
     void exchangeAboveThePointsIsRefused() {
-        CheckoutMember member = shownMember(QStringLiteral("00002"));
+        CheckoutMember member = test::checkoutMemberOf(QStringLiteral("00002"));
         const int onServer = member.hyjf;
         member.hyjf = 1989;
         Modal::setNextHandler(playOn<TF_ExchangeGoods>([](TF_ExchangeGoods& d) {
@@ -218,7 +203,7 @@ private Q_SLOTS:
         const QString card = QStringLiteral("00003");
         // No phone: the exchange notice goes out all the same.
         QVERIFY(Exec_SQL(QStringLiteral("update Member set M_Tel='' where M_id='00003'")));
-        CheckoutMember member = shownMember(card);
+        CheckoutMember member = test::checkoutMemberOf(card);
         const int onServer = member.hyjf;
         QVERIFY(onServer >= 1990 + 400);
         member.hyjf = 1990 + 400; // what the counter shows: exactly what the gifts need
@@ -256,7 +241,7 @@ private Q_SLOTS:
     }
 
     void exchangeGridLayoutsAreKept() {
-        CheckoutMember member = shownMember(QStringLiteral("00002"));
+        CheckoutMember member = test::checkoutMemberOf(QStringLiteral("00002"));
         int width = 0;
         Modal::setNextHandler(playOn<TF_ExchangeGoods>([&](TF_ExchangeGoods& d) {
             d.Grid_Goods->setColumnWidth(d.Grid_Goods->columnOfField(QStringLiteral("G_Name")), 321);

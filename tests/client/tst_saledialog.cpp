@@ -15,6 +15,7 @@
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 #include "shell/workstation.h"
+#include "shownmember.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,27 +42,6 @@ DataSet select(const QString& sql) {
     DataSet ds;
     if (!Select_SQL(sql, ds)) throw std::runtime_error("query failed: " + sql.toStdString());
     return ds;
-}
-
-// The member as the checkout screen shows him.
-CheckoutMember memberOf(const QString& card) {
-    DataSet m = select(QStringLiteral("select * from Member where M_id=") + sqlQuote(card));
-    if (m.isEmpty()) throw std::runtime_error("no demo member " + card.toStdString());
-    CheckoutMember c;
-    c.M_id = card;
-    c.M_Name = m.field(u"M_Name").asString();
-    c.level = m.field(u"C_R_Name").asString();
-    c.storedValueCard = m.field(u"C_B_Name").asString();
-    c.countCard = m.field(u"C_D_Name").asString();
-    c.phone = m.field(u"M_Tel").asString().trimmed();
-    c.knje = m.field(u"M_Money").asCurrency();
-    c.syje = m.field(u"Remain_Money").asCurrency();
-    c.consumed = m.field(u"M_Consume").asCurrency();
-    c.hyjf = m.field(u"M_Integral").asInteger();
-    DataSet rate =
-        select(QStringLiteral("select C_Rebate from Rebate_Card where C_R_Name=") + sqlQuote(c.level));
-    if (!rate.isEmpty()) c.dzl = rate.field(0).asCurrency();
-    return c;
 }
 
 Currency balanceOf(const QString& card) {
@@ -130,7 +110,7 @@ private Q_SLOTS:
     void cleanup() { QCOMPARE(Modal::pendingHandlers(), 0); }
 
     void opensPreparedForTheMember() {
-        CheckoutMember member = memberOf(memberWithBalance("10"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("10"));
         member.syje = Currency::fromYuan(3);
         AddConsume = false;
         TF_C_Consume dialog(member, SaleMode::Sale);
@@ -149,7 +129,7 @@ private Q_SLOTS:
     }
 
     void returnModeAndWalkInDefaults() {
-        CheckoutMember walkIn = memberOf(sale::kWalkInCard);
+        CheckoutMember walkIn = test::checkoutMemberOf(sale::kWalkInCard);
         Int_Consume = false;
         ModMoney = true;
         Decimal_Digits = 0;
@@ -165,7 +145,7 @@ private Q_SLOTS:
     }
 
     void addsLinesBySearchAndPicker() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         takeCustomerDisplayCalls();
         addByCode(dialog, kWater);
@@ -220,7 +200,7 @@ private Q_SLOTS:
     }
 
     void keysMoveAroundTheDialog() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         QTest::keyClick(&dialog, Qt::Key_F8);
         QCOMPARE(dialog.focusWidget(), dialog.Edit_Amount);
@@ -257,7 +237,7 @@ private Q_SLOTS:
     }
 
     void editingALineReprices() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         addByCode(dialog, kWater);
         Modal::setNextHandler(playOn<TF_C_Modify>([](TF_C_Modify& editor) {
@@ -275,7 +255,7 @@ private Q_SLOTS:
     }
 
     void stockIsCheckedInSaleModeOnly() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         {
             TF_C_Consume dialog(member, SaleMode::Sale);
             pick(dialog, QStringLiteral("水"), kWater, QStringLiteral("241"));
@@ -302,7 +282,7 @@ private Q_SLOTS:
     }
 
     void timedGoodsLockTheOrderToHolding() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         addByCode(dialog, kTimed);
         QCOMPARE(dialog.timedLines().rowCount(), 1);
@@ -321,7 +301,7 @@ private Q_SLOTS:
     }
 
     void holdingWithoutLinesIsRefused() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         dialog.option(Option::Hold)->click();
         QTest::keyClick(&dialog, Qt::Key_F5);
@@ -330,7 +310,7 @@ private Q_SLOTS:
     }
 
     void holdingTimedGoodsOnlyIsSaved() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         addByCode(dialog, kTimed);
         MessageBox::setNextAnswer(QMessageBox::Yes);
@@ -349,7 +329,7 @@ private Q_SLOTS:
     }
 
     void heldOrderIsReloadedWithItsTimeBilledAndSettled() {
-        CheckoutMember member = memberOf(memberWithBalance("1000"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("1000"));
         const QString note = QStringLiteral("包间A 取单测试");
         {
             TF_C_Consume dialog(member, SaleMode::Sale);
@@ -387,7 +367,7 @@ private Q_SLOTS:
 
     void storedValueIsCheckedAgainstTheFreshBalance() {
         const QString card = memberWithBalance("0.01", "300");
-        CheckoutMember member = memberOf(card);
+        CheckoutMember member = test::checkoutMemberOf(card);
         const Currency fresh = balanceOf(card);
         member.knje = Currency::fromYuan(100000); // the screen still shows an old, higher balance
         MinusStock = true;                        // earlier tests sold some of the water
@@ -413,7 +393,7 @@ private Q_SLOTS:
         IniFile setup = sysSetupIni();
         setup.writeBool(QStringLiteral("F_C_Consume"), QStringLiteral("CheckBox1"), true);
         const QString card = memberWithBalance("2");
-        CheckoutMember member = memberOf(card);
+        CheckoutMember member = test::checkoutMemberOf(card);
         const Currency before = balanceOf(card);
         TF_C_Consume dialog(member, SaleMode::Sale);
         QVERIFY(!dialog.CheckBox_Print->isHidden());
@@ -434,7 +414,7 @@ private Q_SLOTS:
     }
 
     void cashSaleGivesChange() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         hyxf_SMS = true;
         hyxf_nr = QStringLiteral("<会员姓名>消费<消费金额>元");
         TF_C_Consume dialog(member, SaleMode::Sale);
@@ -456,7 +436,7 @@ private Q_SLOTS:
     }
 
     void cancelledCashKeepsTheDialog() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Sale);
         dialog.option(Option::Cash)->click();
         addByCode(dialog, kWater);
@@ -469,7 +449,7 @@ private Q_SLOTS:
 
     void combinedPaymentSplitsStoredValueAndCash() {
         const QString card = memberWithBalance("1");
-        CheckoutMember member = memberOf(card);
+        CheckoutMember member = test::checkoutMemberOf(card);
         const Currency before = balanceOf(card);
         TF_C_Consume dialog(member, SaleMode::Sale);
         dialog.option(Option::Union)->click();
@@ -490,7 +470,7 @@ private Q_SLOTS:
     }
 
     void walkInCustomerSavesNoPoints() {
-        CheckoutMember walkIn = memberOf(sale::kWalkInCard);
+        CheckoutMember walkIn = test::checkoutMemberOf(sale::kWalkInCard);
         TF_C_Consume dialog(walkIn, SaleMode::Sale);
         QVERIFY(dialog.option(Option::Cash)->isChecked());
         pick(dialog, QStringLiteral("水"), kWater, QStringLiteral("50"));
@@ -503,7 +483,7 @@ private Q_SLOTS:
     }
 
     void returnIsSavedWithoutTheCashDialog() {
-        CheckoutMember member = memberOf(memberWithBalance("0"));
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Return);
         dialog.option(Option::Cash)->click();
         addByCode(dialog, kWater);

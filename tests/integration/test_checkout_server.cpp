@@ -244,13 +244,7 @@ TEST_P(CheckoutServer, SalesPaidEveryWayMoveTheMemberAndTheStockToTheCent) {
 TEST_P(CheckoutServer, AHeldOrderWithTimedGoodsIsTakenUpAndSettled) {
     const QString start =
         QDateTime::currentDateTime().addSecs(-70 * 60).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    DataSet header({{QStringLiteral("M_id"), FieldType::String, 20},
-                    {QStringLiteral("U_Name"), FieldType::String, 50},
-                    {QStringLiteral("Debt"), FieldType::Float, 0},
-                    {QStringLiteral("Consume_BZ"), FieldType::String, 100},
-                    {QStringLiteral("C_M_ID"), FieldType::String, 20},
-                    {QStringLiteral("id"), FieldType::String, 20},
-                    {QStringLiteral("C_Name"), FieldType::String, 200}});
+    DataSet header = emptyHeldOrderHeader();
     header.appendRowValues({kCard, QStringLiteral("admin"), 176.0, QStringLiteral("包间"), QString(),
                             QString(), QStringLiteral("总店")});
     ASSERT_EQ(Server->Save_Gd(Result_Str, RemoteVariant(header), packet({{QStringLiteral("P1"), 88, 2}}),

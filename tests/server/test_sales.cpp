@@ -328,13 +328,7 @@ protected:
     }
     Answer hold(const QString& member, const char* debt, const std::vector<TestLine>& lines,
                 const std::vector<TestLine>& timed = {}, const QString& id = {}) {
-        DataSet h({{QStringLiteral("M_id"), FieldType::String, 20},
-                   {QStringLiteral("U_Name"), FieldType::String, 50},
-                   {QStringLiteral("Debt"), FieldType::Float, 0},
-                   {QStringLiteral("Consume_BZ"), FieldType::String, 100},
-                   {QStringLiteral("C_M_ID"), FieldType::String, 20},
-                   {QStringLiteral("id"), FieldType::String, 20},
-                   {QStringLiteral("C_Name"), FieldType::String, 200}});
+        DataSet h = emptyHeldOrderHeader();
         h.appendRowValues({member, QStringLiteral("admin"), m(debt).toDouble(), QStringLiteral("挂单备注"),
                            QString(), id, QStringLiteral("总店")});
         return call(MethodId::Save_Gd,

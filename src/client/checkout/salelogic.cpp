@@ -465,13 +465,7 @@ SaveArgs saveArgs(const SaleContext& sale, const Settlement& s, Currency ordinar
 }
 
 DataSet heldHeader(const SaleContext& sale) {
-    DataSet h({{QStringLiteral("M_id"), FieldType::String, 20},
-               {QStringLiteral("U_Name"), FieldType::String, 50},
-               {QStringLiteral("Debt"), FieldType::Float, 0},
-               {QStringLiteral("Consume_BZ"), FieldType::String, 100},
-               {QStringLiteral("C_M_ID"), FieldType::String, 20},
-               {QStringLiteral("id"), FieldType::String, 20},
-               {QStringLiteral("C_Name"), FieldType::String, 200}});
+    DataSet h = emptyHeldOrderHeader();
     h.append();
     h.field(u"M_id").setValue(sale.member.M_id);
     h.field(u"U_Name").setValue(sale.operatorName);
