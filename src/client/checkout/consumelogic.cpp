@@ -53,8 +53,16 @@ QString birthdayPart(const QString& card, int birState, const QString& calendarN
 
 // ---- Member lookup ----
 
+bool exactLookup(const LookupParams& params) {
+    return !params.blurQuery || params.onlyBrush;
+}
+
+bool findsNobody(const QString& typed, const LookupParams& params) {
+    return exactLookup(params) && typed.trimmed().isEmpty();
+}
+
 QString memberCondition(const QString& typed, const LookupParams& params) {
-    if (!params.blurQuery || params.onlyBrush) {
+    if (exactLookup(params)) {
         const QString card = sqlQuote(typed.trimmed());
         return QStringLiteral(" where M_id=") + card + QStringLiteral(" or Use_ID=") + card;
     }

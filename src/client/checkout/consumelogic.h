@@ -25,6 +25,12 @@ struct LookupParams {
     QString selectTJ;       // fields of a fuzzy lookup, one '0'/'1' flag each
 };
 
+// Exact lookups: fuzzy lookup off, or the number comes from a card reader.
+bool exactLookup(const LookupParams& params);
+// An exact lookup of a blank card field finds nobody ("M_id='' or Use_ID=''" would list every
+// member without an inner card number), so the screen does not ask.
+bool findsNobody(const QString& typed, const LookupParams& params);
+
 // The condition appended to the member query for the typed text: exact card number or reader
 // number, the fields SelectTJ names, or number, name and short code. May be empty (every member).
 QString memberCondition(const QString& typed, const LookupParams& params);

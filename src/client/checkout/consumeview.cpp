@@ -613,8 +613,7 @@ void TF_Consume::focusCard() {
 
 void TF_Consume::lookup() {
     const QString typed = Edit1->text();
-    // An exact lookup of nothing would match every member without an inner card number.
-    if (typed.trimmed().isEmpty() && (!BlurQuery || Only_Brush)) {
+    if (findsNobody(typed, lookupParams())) {
         focusCard();
         return;
     }

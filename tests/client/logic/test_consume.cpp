@@ -79,6 +79,15 @@ DataSet memberRow(const std::vector<std::pair<const char*, QVariant>>& overrides
 
 // ---- Lookup condition ----
 
+TEST(MemberLookup, ABlankExactLookupFindsNobodyButABlankFuzzyOneListsEveryone) {
+    const LookupParams exact{false, false, q("11110000")}, reader{true, true, q("11110000")},
+        fuzzy{true, false, q("11110000")};
+    EXPECT_TRUE(findsNobody(q("  "), exact));
+    EXPECT_TRUE(findsNobody(QString(), reader));
+    EXPECT_FALSE(findsNobody(q("  "), fuzzy));
+    EXPECT_FALSE(findsNobody(q("00004"), exact));
+}
+
 struct ConditionCase {
     const char* name;
     LookupParams params;
