@@ -840,10 +840,9 @@ void TF_Consume::afterSettlement(bool saved) {
 }
 
 void TF_Consume::runSale(SaleMode mode, const HeldOrder* held) {
-    const bool saved = runSaleDialog(this, member_, mode, held);
-    // Without carrying the remainder, the next points calculation starts from nothing.
-    if (!AddConsume) member_.syje = Currency();
-    afterSettlement(saved);
+    // The dialog works on the member shown (it clears the carried remainder when the shop does
+    // not carry it).
+    afterSettlement(runSaleDialog(this, member_, mode, held));
 }
 
 void TF_Consume::addConsume() {
