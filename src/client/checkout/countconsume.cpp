@@ -1,6 +1,7 @@
 // TF_C_Degree: count-card consumption.
 
 #include "checkout/countconsume.h"
+#include "shell/numberfilter.h"
 
 #include "shell/formparts.h"
 #include "shell/gateway.h"
@@ -102,7 +103,7 @@ CountConsumption TF_C_Degree::entry() const {
     c.phone = member_.phone;
     c.childCard = member_.childCard;
     c.note = Edit_bz->text();
-    c.uses = parseUses(Edit_cs->text());
+    c.uses = wholeNumberOrZero(Edit_cs->text());
     c.remaining = member_.M_Degree;
     return c;
 }

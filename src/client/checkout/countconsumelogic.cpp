@@ -3,7 +3,6 @@
 #include "common/datetext.h"
 #include "common/sqlquote.h"
 
-#include <stdexcept>
 
 namespace vs::client {
 
@@ -13,15 +12,6 @@ const QString kTooManyUses = QStringLiteral("消费次数大于剩余次数，�
 
 QString usesRefusal(int uses, int remaining) {
     return uses > remaining ? kTooManyUses : QString();
-}
-
-int parseUses(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    bool ok = false;
-    const int uses = t.toInt(&ok);
-    if (!ok) throw std::invalid_argument("“" + t.toStdString() + "”不是有效的整数");
-    return uses;
 }
 
 TPrintXP_Member_Degree degreeReceipt(const CountConsumption& c, const QString& operatorName,

@@ -32,10 +32,6 @@ extern const QString kTooManyUses;
 // left is allowed, and so is 0.
 QString usesRefusal(int uses, int remaining);
 
-// The uses typed into "本单消费": a whole number; an empty field counts as 0. Throws
-// std::invalid_argument with a readable message for anything else.
-int parseUses(const QString& text);
-
 // The count-card receipt: uses left as computed here (remaining - uses), time of the
 // consumption in the date-time text.
 TPrintXP_Member_Degree degreeReceipt(const CountConsumption& c, const QString& operatorName,

@@ -1,9 +1,9 @@
 #include "rechargelogic.h"
 
 #include "common/sqlquote.h"
+#include "shell/numberfilter.h"
 #include "shell/rights.h"
 
-#include <stdexcept>
 
 namespace vs::client::rechargelogic {
 
@@ -15,13 +15,6 @@ const QString kCountText = QStringLiteral("计次卡交费");
 // The amount of a field while typing: "", "-", "." are not numbers yet.
 Currency amountOrZero(const QString& text) {
     return Currency::parse(text).value_or(Currency());
-}
-
-int wholeUses(const QString& text) {
-    bool ok = false;
-    const int uses = text.trimmed().toInt(&ok);
-    if (!ok) throw std::invalid_argument(("不是有效的整数：" + text).toStdString());
-    return uses;
 }
 
 FieldDef field(const char* name, FieldType type, int size = 0) {
@@ -172,7 +165,7 @@ Payment parsePayment(const PaymentEntry& entry) {
     if (entry.kind == PaymentKind::StoredValue)
         p.credited = Currency::parseOrThrow(numberOrZero(entry.creditedText));
     else
-        p.uses = wholeUses(numberOrZero(entry.usesText));
+        p.uses = wholeNumberOrZero(entry.usesText);
     return p;
 }
 

@@ -1,6 +1,7 @@
 // TF_Integral_Add / TF_Integral_Dec: manual points changes.
 
 #include "points/pointsadjust.h"
+#include "shell/numberfilter.h"
 
 #include "shell/formparts.h"
 #include "shell/gateway.h"
@@ -104,7 +105,7 @@ void TF_Integral_Adjust::recompute() {
 void TF_Integral_Adjust::save() {
     int change = 0;
     try {
-        change = parseChange(Edit_jf->text());
+        change = wholeNumberOrZero(Edit_jf->text());
     } catch (const std::exception& ex) {
         ui::MessageBox::notice(this, QString::fromUtf8(ex.what()));
         Edit_jf->setFocus();

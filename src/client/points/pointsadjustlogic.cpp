@@ -1,17 +1,7 @@
 #include "points/pointsadjustlogic.h"
 
-#include <stdexcept>
 
 namespace vs::client::pointsadjust {
-
-int parseChange(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    bool ok = false;
-    const int change = t.toInt(&ok);
-    if (!ok) throw std::invalid_argument("积分“" + t.toStdString() + "”不是有效的整数");
-    return change;
-}
 
 int pointsLeft(int current, int change, Direction d) {
     return d == Direction::Add ? current + change : current - change;

@@ -18,10 +18,6 @@ struct PointsMember {
     int points = 0;    // M_Integral
 };
 
-// The change typed: a whole number; empty counts as 0. Throws std::invalid_argument with a
-// readable message for anything else.
-int parseChange(const QString& text);
-
 // "剩余积分：" for a change: current + change (add) or current - change (take).
 int pointsLeft(int current, int change, Direction d);
 // The same as it is shown while the operator types (a text that is no number counts as 0).

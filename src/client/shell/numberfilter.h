@@ -22,6 +22,10 @@ bool isNumberFieldText(const QString& text);
 // after the "."; no digit in front of the sign.
 bool numberKeyAccepted(const QString& text, int selStart, int selLength, QChar key);
 
+// A whole-number field (uses, points): blank counts as 0; anything but a whole number throws
+// std::invalid_argument with a readable message.
+int wholeNumberOrZero(const QString& text);
+
 class NumberFieldFilter : public QValidator {
     Q_OBJECT
 public:

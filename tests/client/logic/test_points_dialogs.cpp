@@ -4,6 +4,7 @@
 #include "checkout/countconsume.h"
 #include "points/giftexchangelogic.h"
 #include "points/pointsadjustlogic.h"
+#include "shell/numberfilter.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountUsesTest,
                                            UsesCase{0, 3, false}, UsesCase{0, 0, false}));
 
 TEST(CountConsume, UsesAreAWholeNumberAndEmptyIsZero) {
-    EXPECT_EQ(countconsume::parseUses(q(" 2 ")), 2);
-    EXPECT_EQ(countconsume::parseUses(q("")), 0);
-    EXPECT_THROW(countconsume::parseUses(q("1.5")), std::invalid_argument);
+    EXPECT_EQ(wholeNumberOrZero(q(" 2 ")), 2);
+    EXPECT_EQ(wholeNumberOrZero(q("")), 0);
+    EXPECT_THROW(wholeNumberOrZero(q("1.5")), std::invalid_argument);
 }
 
 countconsume::CountConsumption sampleCount() {
@@ -243,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointsAdjustTest,
 
 TEST(PointsAdjust, TypingTextThatIsNoNumberShowsTheCurrentPoints) {
     EXPECT_EQ(pointsadjust::pointsLeftText(120, q(""), Direction::Take), q("120"));
-    EXPECT_EQ(pointsadjust::parseChange(q("")), 0);
-    EXPECT_THROW(pointsadjust::parseChange(q("12a")), std::invalid_argument);
+    EXPECT_EQ(wholeNumberOrZero(q("")), 0);
+    EXPECT_THROW(wholeNumberOrZero(q("12a")), std::invalid_argument);
 }
 
 } // namespace
