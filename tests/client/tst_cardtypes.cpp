@@ -3,7 +3,7 @@
 #include "clientlink.h"
 #include "members/cardtypedialogs.h"
 #include "members/cardtypes.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"

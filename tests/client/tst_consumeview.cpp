@@ -6,7 +6,7 @@
 
 #include "checkout/consumelogic.h"
 #include "checkout/consumeview.h"
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "clientlink.h"
 #include "common/sqlquote.h"
 #include "members/cardmaintenance.h"

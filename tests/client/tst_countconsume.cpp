@@ -3,7 +3,7 @@
 // read back, and the refusals that keep the dialog open.
 
 #include "checkout/countconsume.h"
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "clientlink.h"
 #include "common/sqlquote.h"
 #include "shell/gateway.h"

@@ -3,9 +3,9 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
-#include "members/calendar.h"
+#include "shell/calendar.h"
 #include "members/cardmaintenance.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/memberquery.h"
 #include "members/reminders.h"
 #include "shell/datagrid/datagrid.h"

@@ -2,7 +2,7 @@
 // deleting, rights, the actions that open other member screens, printing and Grid.ini.
 
 #include "clientlink.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/memberbrowser.h"
 #include "members/memberquery.h"
 #include "shell/datagrid/datagrid.h"

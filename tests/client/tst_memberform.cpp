@@ -3,7 +3,7 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/memberform.h"
 #include "members/memberphoto.h"
 #include "shell/filedialog.h"

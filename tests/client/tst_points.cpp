@@ -2,7 +2,7 @@
 // dialog, the points adjustment dialogs opened from the member browser, and the points settings
 // with the per-level rates. The operator is played through the message-box and dialog seam.
 
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"

@@ -2,11 +2,11 @@
 // a stored-value deposit with its bonus, a count-card payment, the refusals, the record list and
 // its totals. The operator is played through the message-box and dialog seam.
 
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/paymentrecords.h"
 #include "members/recharge.h"
 #include "shell/datagrid/datagrid.h"

@@ -4,7 +4,7 @@
 // return. The operator is played through the message-box and dialog seams.
 
 #include "checkout/customerdisplay.h"
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "checkout/saledialog.h"
 #include "checkout/settledialogs.h"
 #include "clientlink.h"
@@ -129,7 +129,7 @@ private Q_SLOTS:
     }
 
     void returnModeAndWalkInDefaults() {
-        CheckoutMember walkIn = test::checkoutMemberOf(sale::kWalkInCard);
+        CheckoutMember walkIn = test::checkoutMemberOf(vs::kWalkInCard);
         Int_Consume = false;
         ModMoney = true;
         Decimal_Digits = 0;
@@ -470,7 +470,7 @@ private Q_SLOTS:
     }
 
     void walkInCustomerSavesNoPoints() {
-        CheckoutMember walkIn = test::checkoutMemberOf(sale::kWalkInCard);
+        CheckoutMember walkIn = test::checkoutMemberOf(vs::kWalkInCard);
         TF_C_Consume dialog(walkIn, SaleMode::Sale);
         QVERIFY(dialog.option(Option::Cash)->isChecked());
         pick(dialog, QStringLiteral("水"), kWater, QStringLiteral("50"));

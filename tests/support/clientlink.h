@@ -6,6 +6,7 @@
 #include "shell/messagebox.h"
 #include "shell/rights.h"
 #include "shell/serverlink.h"
+#include "shell/setdatadialog.h"
 #include "shell/workstation.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // Client tests: the member as the checkout screen shows him, read the way the screen reads him
 // (its member query, its level-rate query, its mapping into CheckoutMember).
 
-#include "checkout/checkoutmember.h"
+#include "shell/checkoutmember.h"
 #include "checkout/consumelogic.h"
 #include "shell/gateway.h"
 

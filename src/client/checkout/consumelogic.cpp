@@ -1,9 +1,9 @@
 #include "checkout/consumelogic.h"
 
 #include "common/sqlquote.h"
-#include "members/calendar.h"
+#include "shell/calendar.h"
 #include "members/maintenancelogic.h"
-#include "shell/everyday.h"
+#include "shell/everydaylogic.h"
 #include "shell/systemparams.h"
 
 #include <QStringList>

@@ -3,9 +3,10 @@
 // statements, the texts of the member panel, the checks of its buttons with their messages and
 // the reprinted receipts.
 
-#include "checkout/checkoutmember.h"
-#include "checkout/receipts.h"
+#include "shell/checkoutmember.h"
+#include "shell/receipts.h"
 #include "common/dataset.h"
+#include "common/walkin.h"
 
 #include <QDate>
 #include <QString>
@@ -13,9 +14,6 @@
 #include <variant>
 
 namespace vs::client::consume {
-
-// The walk-in customer's card.
-inline const QString kWalkInCard = QStringLiteral("88888888");
 
 // ---- Member lookup ----
 

@@ -1,16 +1,20 @@
 #include "consumeview.h"
 
 #include "checkout/consumelogic.h"
-#include "checkout/receipts.h"
+#include "checkout/countconsume.h"
+#include "checkout/saledialog.h"
+#include "points/giftexchange.h"
+#include "shell/receipts.h"
 #include "members/cardmaintenance.h"
 #include "members/maintenancelogic.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/reminders.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/panels.h"
+#include "shell/rightcheck.h"
 #include "shell/rights.h"
 #include "shell/serverlink.h"
 #include "shell/systemparams.h"
@@ -185,16 +189,6 @@ void setDelegateForAllColumns(DataGrid* grid, QStyledItemDelegate* delegate) {
         grid->setItemDelegateForColumn(c, delegate);
 }
 
-// Calls a hook of the member screens, or says that screen is not there.
-template <typename Hook, typename... Args>
-auto callHook(const Hook& hook, QWidget* parent, const QString& caption, Args&&... args) {
-    using R = decltype(hook(parent, std::forward<Args>(args)...));
-    if (!hook) {
-        screenNotAvailable(parent, caption);
-        return R{};
-    }
-    return hook(parent, std::forward<Args>(args)...);
-}
 
 LookupParams lookupParams() {
     return {BlurQuery, Only_Brush, SelectTJ};
@@ -799,7 +793,7 @@ void TF_Consume::Open_Dhsp() {
 void TF_Consume::addMember() {
     if (!granted(AddMemberRight, this)) return;
     QString saved;
-    if (!callHook(memberActions().addOneMember, this, QStringLiteral("添加会员"), &saved)) return;
+    if (!openScreen(memberActions().addOneMember, this, QStringLiteral("添加会员"), &saved)) return;
     if (saved.isEmpty()) return;
     Label_Child->clear();
     if (Select_SQL(memberByCardSql(saved), members_) && !members_.isEmpty()) OpenMember();
@@ -813,7 +807,7 @@ void TF_Consume::editMember() {
         return;
     }
     QString saved;
-    if (callHook(memberActions().editMember, this, QStringLiteral("修改会员"), 1, member_.M_id, &saved))
+    if (openScreen(memberActions().editMember, this, QStringLiteral("修改会员"), 1, member_.M_id, &saved))
         reloadMember();
 }
 
@@ -828,7 +822,7 @@ void TF_Consume::noCardSale() {
 
 bool TF_Consume::memberPasswordGiven() {
     if (!member_.hasPassword) return true;
-    return callHook(memberActions().askMemberPassword, this, QStringLiteral("会员密码"), member_.M_id);
+    return openScreen(memberActions().askMemberPassword, this, QStringLiteral("会员密码"), member_.M_id);
 }
 
 void TF_Consume::afterSettlement(bool saved) {
@@ -930,7 +924,7 @@ void TF_Consume::recharge() {
         ui::MessageBox::notice(this, refusal);
         return;
     }
-    if (callHook(memberActions().recharge, this, QStringLiteral("会员交费"), member_.M_id)) reloadMember();
+    if (openScreen(memberActions().recharge, this, QStringLiteral("会员交费"), member_.M_id)) reloadMember();
 }
 
 void TF_Consume::reprintRecharge() {

@@ -4,7 +4,7 @@
 // here the sale, the return, a held order, a count-card consumption, a recharge, a gift
 // exchange, the reminders and the receipt reprints.
 
-#include "checkout/checkoutmember.h"
+#include "shell/checkoutmember.h"
 #include "common/dataset.h"
 
 #include <QWidget>

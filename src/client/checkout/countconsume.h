@@ -3,7 +3,7 @@
 // here. The checkout screen checks the member (count card, uses left, daily limit, password)
 // before it opens the dialog.
 
-#include "checkout/checkoutmember.h"
+#include "shell/checkoutmember.h"
 #include "checkout/countconsumelogic.h"
 
 #include <QDialog>
@@ -45,5 +45,8 @@ private:
     CheckoutMember member_;
     int usesSaved_ = 0;
 };
+
+// Runs TF_C_Degree (count-card consumption) for the member shown at the checkout; true when saved.
+bool runCountConsumeDialog(QWidget* parent, CheckoutMember& member);
 
 } // namespace vs::client

@@ -1,7 +1,7 @@
 #pragma once
 // Count-card consumption without its dialog: the uses check, the receipt record, the notice.
 
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "common/dataset.h"
 #include "sms/notices.h"
 

@@ -3,7 +3,7 @@
 // as lines priced for the member, the amount due and the points of the sale follow the lines,
 // and one of six options settles the sale, the return or holds the order.
 
-#include "checkout/checkoutmember.h"
+#include "shell/checkoutmember.h"
 #include "checkout/salelogic.h"
 #include "common/dataset.h"
 
@@ -141,5 +141,10 @@ private:
     QString consumeId_;
     bool closed_ = false;
 };
+
+// Runs TF_C_Consume for the member shown at the checkout: a new sale, a return, or (held set) a held
+// order reloaded. True when it ended with OK (something was saved). The checkout screen makes its
+// own checks (member shown, rights, disabled member, password) before calling it.
+bool runSaleDialog(QWidget* parent, CheckoutMember& member, SaleMode mode, const HeldOrder* held = nullptr);
 
 } // namespace vs::client

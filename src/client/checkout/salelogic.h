@@ -4,11 +4,12 @@
 // amount due, the points label, the arithmetic of each settlement option, the checks of the
 // combined payment, and the arguments of SaveConsume, SaveReturn and Save_Gd.
 
-#include "checkout/checkoutmember.h"
-#include "checkout/receipts.h"
+#include "shell/checkoutmember.h"
+#include "shell/receipts.h"
 #include "common/currency.h"
 #include "common/dataset.h"
 #include "common/pricing.h"
+#include "common/walkin.h"
 #include "points/pointsrules.h"
 #include "sms/notices.h"
 
@@ -19,9 +20,6 @@
 #include <optional>
 
 namespace vs::client::sale {
-
-// The walk-in customer without a card: never earns points.
-inline const QString kWalkInCard = QStringLiteral("88888888");
 
 // ---- queries ----
 

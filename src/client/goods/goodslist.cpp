@@ -7,6 +7,7 @@
 #include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
+#include "shell/rightcheck.h"
 #include "shell/rights.h"
 
 #include <QCheckBox>

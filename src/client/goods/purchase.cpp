@@ -6,6 +6,7 @@
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
+#include "shell/rightcheck.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 

@@ -1,7 +1,7 @@
 #include "cardtypes.h"
 
 #include "cardtypedialogs.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"

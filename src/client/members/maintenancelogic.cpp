@@ -1,8 +1,8 @@
 #include "maintenancelogic.h"
 
 #include "common/sqlquote.h"
-#include "members/calendar.h"
-#include "shell/everyday.h"
+#include "shell/calendar.h"
+#include "shell/everydaylogic.h"
 
 #include <QStringList>
 #include <stdexcept>

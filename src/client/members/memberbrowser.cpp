@@ -1,15 +1,15 @@
 #include "members/memberbrowser.h"
 #include "shell/printpreview.h"
 
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/memberquery.h"
-#include "points/pointsadjust.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
 #include "shell/datagrid/gridprint.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
+#include "shell/rightcheck.h"
 #include "shell/rights.h"
 
 #include <QApplication>
@@ -168,16 +168,6 @@ QIcon treeNodeIcon(const QStyle* style) {
     return icon;
 }
 
-// Shows a hook's screen, or says it is not there yet.
-template <typename Hook, typename... Args>
-auto callHook(const Hook& hook, QWidget* parent, const QString& caption, Args&&... args) {
-    using R = decltype(hook(parent, std::forward<Args>(args)...));
-    if (!hook) {
-        screenNotAvailable(parent, caption);
-        return R();
-    }
-    return hook(parent, std::forward<Args>(args)...);
-}
 
 void previewSheet(QWidget* parent, const GridSheet& sheet, const QString& title) {
     const QDateTime printedAt = QDateTime::currentDateTime();
@@ -500,7 +490,7 @@ QString TFhygl::currentCard() const {
 void TFhygl::addMember() {
     if (!granted(AddRight, this)) return;
     QString saved;
-    callHook(memberActions().editMember, this, QStringLiteral("增加会员"), 0, QString(), &saved);
+    openScreen(memberActions().editMember, this, QStringLiteral("增加会员"), 0, QString(), &saved);
 }
 
 void TFhygl::editMember() {
@@ -511,7 +501,7 @@ void TFhygl::editMember() {
         return;
     }
     QString saved;
-    if (!callHook(memberActions().editMember, this, QStringLiteral("修改会员"), 1, card, &saved)) return;
+    if (!openScreen(memberActions().editMember, this, QStringLiteral("修改会员"), 1, card, &saved)) return;
     searchAgain(saved.isEmpty() ? card : saved, 0);
 }
 
@@ -547,7 +537,7 @@ void TFhygl::deposit() {
         return;
     }
     const int row = CDS_Member.recNo();
-    if (callHook(memberActions().recharge, this, QStringLiteral("会员交费"), currentCard()))
+    if (openScreen(memberActions().recharge, this, QStringLiteral("会员交费"), currentCard()))
         searchAgain(QString(), row);
 }
 
@@ -575,7 +565,7 @@ void TFhygl::changeCard() {
     }
     if (!granted(ChangeCardRight, this)) return;
     const int row = CDS_Member.recNo();
-    if (callHook(memberActions().changeCard, this, QStringLiteral("会员换卡"), currentCard()))
+    if (openScreen(memberActions().changeCard, this, QStringLiteral("会员换卡"), currentCard()))
         searchAgain(QString(), row);
 }
 
@@ -587,19 +577,19 @@ void TFhygl::transfer() {
         return;
     }
     const int row = CDS_Member.recNo();
-    if (callHook(memberActions().transfer, this, QStringLiteral("会员转帐"), currentCard()))
+    if (openScreen(memberActions().transfer, this, QStringLiteral("会员转帐"), currentCard()))
         searchAgain(QString(), row);
 }
 
 void TFhygl::memberPointsDialog(bool add) {
     if (!hasCurrentRow() || !granted(add ? PointsAddRight : PointsSubtractRight, this)) return;
-    pointsadjust::PointsMember member;
+    MemberPoints member;
     member.card = currentCard();
     member.name = currentText("M_Name");
     member.consumed = CDS_Member.field(u"M_Consume").asCurrency();
     member.points = CDS_Member.field(u"M_Integral").asInteger();
-    const auto change =
-        adjustMemberPoints(this, add ? pointsadjust::Direction::Add : pointsadjust::Direction::Take, member);
+    const auto change = openScreen(pointsActions().adjustPoints, this,
+                                   add ? QStringLiteral("会员积分增加") : QStringLiteral("会员积分减少"), add, member);
     if (!change) return;
     // The row takes the new points at once; the list is not searched again.
     CDS_Member.field(u"M_Integral").setValue(member.points + *change);

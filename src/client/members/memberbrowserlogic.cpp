@@ -1,6 +1,7 @@
 #include "members/memberbrowserlogic.h"
 
 #include "common/sqlquote.h"
+#include "common/walkin.h"
 #include "shell/datagrid/gridtext.h"
 
 #include <QSet>
@@ -73,7 +74,7 @@ int printedColumnOf(const char* field) {
 } // namespace
 
 bool isDefaultMember(const QString& card) {
-    return card == QLatin1String(kDefaultMemberCard);
+    return card == kWalkInCard;
 }
 
 QString memberListBaseSql() {

@@ -13,7 +13,6 @@
 namespace vs::client {
 
 // The walk-in customer's card: it cannot be edited, deleted or given a new card.
-inline constexpr const char* kDefaultMemberCard = "88888888";
 bool isDefaultMember(const QString& card);
 
 // T_SQL_Str: every column the list shows, "where 0=0 " so conditions append with "and".

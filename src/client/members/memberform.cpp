@@ -1,7 +1,7 @@
 #include "memberform.h"
 
 #include "common/sqlquote.h"
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/memberphoto.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/formparts.h"

@@ -3,7 +3,7 @@
 // messages), the birthday as "mm-dd", the member packet Hyxx sent to Update_Member_PC, the
 // deposit question and the stored-value receipt of a new member's opening balance.
 
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "common/currency.h"
 #include "common/dataset.h"
 
@@ -15,8 +15,6 @@ namespace vs::client::memberform {
 
 // The entry "not used" put first in each of the three type lists.
 inline const QString kNotUsed = QStringLiteral("不使用");
-// The default member (普通客户), which cannot be edited.
-inline const QString kDefaultMember = QStringLiteral("88888888");
 // What the server sends in place of a stored member password.
 inline const QString kPasswordMask = QStringLiteral("******");
 

@@ -2,13 +2,12 @@
 
 #include "cardtypedialogs.h"
 #include "cardtypes.h"
-#include "checkout/receipts.h"
-#include "memberactions.h"
+#include "shell/receipts.h"
+#include "shell/screenopeners.h"
 #include "memberbrowser.h"
 #include "memberform.h"
 #include "recharge.h"
 #include "reminders.h"
-#include "reports/consumptionreport.h"
 #include "shell/messagebox.h"
 #include "shell/panels.h"
 #include "shell/publicroutines.h"
@@ -22,13 +21,8 @@ namespace {
 // A panel button that opens a member screen through its hook.
 void openThrough(PanelId panel, int number, std::function<void(QWidget*)> MemberActions::*hook,
                  const QString& caption) {
-    setPanelAction(panel, number, [hook, caption](QWidget* parent) {
-        const auto& open = memberActions().*hook;
-        if (open)
-            open(parent);
-        else
-            screenNotAvailable(parent, caption);
-    });
+    setPanelAction(panel, number,
+                   [hook, caption](QWidget* parent) { openScreen(memberActions().*hook, parent, caption); });
 }
 
 // The member form's "+" beside a type list: the add dialog of that kind; the new name, or
@@ -71,8 +65,6 @@ void registerMemberScreens() {
     openThrough(PanelId::Members, 1, &MemberActions::memberBrowser, QStringLiteral("会员信息"));
     openThrough(PanelId::Members, 2, &MemberActions::paymentRecords, QStringLiteral("会员交费"));
     openThrough(PanelId::Members, 3, &MemberActions::reminders, QStringLiteral("事件提醒"));
-    // The member page's consumption statistics: the bill summary of the consumption report.
-    setPanelAction(PanelId::Members, 4, openConsumptionReport);
     openThrough(PanelId::Settings, 1, &MemberActions::cardTypes, QStringLiteral("会员卡设置"));
 }
 

@@ -1,6 +1,6 @@
 #include "recharge.h"
 
-#include "members/memberactions.h"
+#include "shell/screenopeners.h"
 #include "members/paymentrecords.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/formparts.h"

@@ -1,7 +1,7 @@
 #include "rechargelogic.h"
 
 #include "common/sqlquote.h"
-#include "shell/numberfilter.h"
+#include "shell/numbertext.h"
 #include "shell/rights.h"
 
 

@@ -3,12 +3,13 @@
 
 #include "cardmaintenance.h"
 #include "common/sqlquote.h"
-#include "memberactions.h"
+#include "shell/screenopeners.h"
 #include "memberquery.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
+#include "shell/rightcheck.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 

@@ -2,7 +2,7 @@
 
 #include "points/giftexchange.h"
 
-#include "checkout/receipts.h"
+#include "shell/receipts.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"

@@ -2,7 +2,7 @@
 // TF_ExchangeGoods "兑换商品": a member trades points for exchangeable goods; TF_E_Goods
 // "输入兑换数量" asks the quantity of one gift. Opened from the checkout screen.
 
-#include "checkout/checkoutmember.h"
+#include "shell/checkoutmember.h"
 #include "common/dataset.h"
 #include "points/giftexchangelogic.h"
 
@@ -96,5 +96,9 @@ private:
     DataSet lines_;
     int pointsExchanged_ = 0;
 };
+
+// Runs TF_ExchangeGoods (gift exchange) for the member shown at the checkout; lowers member.hyjf by
+// the points exchanged. True when something was saved.
+bool runGiftExchangeDialog(QWidget* parent, CheckoutMember& member);
 
 } // namespace vs::client

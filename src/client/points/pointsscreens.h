@@ -3,7 +3,7 @@
 
 namespace vs::client {
 
-// The settings panel's "积分设置" button opens TFjfsz.
+// The settings panel's "积分设置" button opens TFjfsz; the member screens open the points dialogs.
 void registerPointsScreens();
 
 } // namespace vs::client

@@ -3,6 +3,7 @@
 // when the shop wants it and from the top button.
 
 #include "common/dataset.h"
+#include "everydaylogic.h"
 
 #include <QDate>
 #include <QDialog>
@@ -12,13 +13,6 @@ class QCheckBox;
 namespace vs::client {
 
 class DataGrid;
-
-// "column>='from' and column<='to'" for "mm-dd" texts; a window that runs past the end of the
-// year (from after to) takes both ends: "(column>='12-30' or column<='01-04')".
-QString monthDayWindow(const QString& column, const QString& from, const QString& to);
-
-// The six-part union of the list for a day; birthdayDays 0 leaves the birthdays out.
-QString everydayQuery(const QDate& today, int birthdayDays);
 
 class TF_Everyday : public QDialog {
     Q_OBJECT

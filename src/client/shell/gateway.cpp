@@ -1,10 +1,8 @@
 #include "gateway.h"
 
-#include "messagebox.h"
 #include "serverlink.h"
 
-#include <QApplication>
-#include <QGuiApplication>
+#include <QtDebug>
 
 namespace vs::client {
 
@@ -13,21 +11,32 @@ int iRet = 0;
 
 namespace {
 
-// The hourglass while a call is in flight.
+GatewayFeedback& feedback() {
+    static GatewayFeedback f;
+    return f;
+}
+
+void showMessage(const QString& text) {
+    if (feedback().message)
+        feedback().message(text);
+    else
+        qWarning().noquote() << text;
+}
+
+// Busy while a call is in flight.
 class WaitCursor {
 public:
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
+    WaitCursor() { setBusy(true); }
+    ~WaitCursor() { setBusy(false); }
+
+private:
+    static void setBusy(bool on) {
+        if (feedback().busy) feedback().busy(on);
     }
 };
 
 void showLocalFailure(const QString& message) {
-    ui::MessageBox::appMessage(QStringLiteral("本地提示：") + u'\r' + message);
+    showMessage(QStringLiteral("本地提示：") + u'\r' + message);
 }
 
 // Runs the call after the link test; false (with the failure shown) when anything raised.
@@ -44,8 +53,12 @@ bool callGuarded(const std::function<int(TServerMethods1Client&)>& call) {
 
 } // namespace
 
+void setGatewayFeedback(GatewayFeedback f) {
+    feedback() = std::move(f);
+}
+
 void showServerRefusal(const QString& text) {
-    ui::MessageBox::appMessage(QStringLiteral("服务器返回提示！") + text);
+    showMessage(QStringLiteral("服务器返回提示！") + text);
 }
 
 bool guardedCall(const std::function<int(TServerMethods1Client&)>& call) {

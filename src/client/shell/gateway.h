@@ -1,9 +1,10 @@
 #pragma once
 // The data gateway: SQL texts to the member server, and the guarded call that every screen
-// uses for typed remote methods. Failures are shown here, in the same three ways.
+// uses for typed remote methods. Failures are shown in the same three ways, through the
+// gateway's feedback (message boxes and the hourglass once the widget layer has set it).
 
 #include "common/dataset.h"
-#include "server/servermethods.h"
+#include "proxy/servermethods.h"
 
 #include <QIODevice>
 #include <QString>
@@ -25,6 +26,15 @@ bool guardedCall(const std::function<int(TServerMethods1Client&)>& call);
 
 // Shows "服务器返回提示！" + Result_Str (or the given text).
 void showServerRefusal(const QString& text = Result_Str);
+
+// How the gateway shows itself to the operator: busy(true) while a call is in flight, then
+// busy(false); message(text) for a failure or a refusal. The widget layer sets the hourglass and
+// its message boxes; until then nothing shows a call and every message goes to the log.
+struct GatewayFeedback {
+    std::function<void(bool)> busy;
+    std::function<void(const QString&)> message;
+};
+void setGatewayFeedback(GatewayFeedback feedback);
 
 // The whole content of a stream as the bytes of a variant (a member photo).
 RemoteVariant StreamToVariant(QIODevice& stream);

@@ -1,7 +1,7 @@
 #include "greeting.h"
 
 #include "artwork.h"
-#include "members/calendar.h"
+#include "shell/calendar.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

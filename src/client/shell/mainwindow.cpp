@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "artwork.h"
+#include "common/walkin.h"
 #include "checkout/consumeview.h"
 #include "datagrid/datagrid.h"
 #include "everyday.h"
@@ -11,6 +12,7 @@
 #include "messagebox.h"
 #include "panels.h"
 #include "points/pointsscreens.h"
+#include "reports/reportscreens.h"
 #include "publicroutines.h"
 #include "rights.h"
 #include "serverlink.h"
@@ -40,14 +42,6 @@
 namespace vs::client {
 
 TForm1* Form1 = nullptr;
-
-void setStatusHint(const QString& text) {
-    if (Form1) Form1->statusPane(3)->setText(text);
-}
-
-void setOperatorPane(const QString& text) {
-    if (Form1) Form1->statusPane(1)->setText(text);
-}
 
 namespace {
 
@@ -94,6 +88,7 @@ TForm1::TForm1(QWidget* parent)
     registerGoodsListScreens();
     registerStockScreens();
     registerPointsScreens();
+    registerReportScreens();
     F_Consume1 = new TF_Consume(views_);
     Fmember1 = new PanelView(PanelId::Members, views_);
     Fspgl1 = new PanelView(PanelId::Goods, views_);
@@ -156,6 +151,7 @@ void TForm1::buildStatusBar() {
         statusBar()->addWidget(panes_[i], i == 5 ? 1 : 0);
     }
     panes_[0]->setText(QStringLiteral("会员管理软件"));
+    setOperatorPaneLabel(panes_[1]);
     auto* clock = new QTimer(this);
     auto tick = [this] {
         panes_[2]->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
@@ -376,7 +372,7 @@ bool TForm1::handleFunctionKey(int key) {
         c->openCashDrawer();
         return true;
     case Qt::Key_End:
-        c->Edit1->setText(QStringLiteral("88888888"));
+        c->Edit1->setText(kWalkInCard);
         c->Button1->click();
         return true;
     default:

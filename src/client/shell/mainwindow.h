@@ -63,8 +63,4 @@ private:
 
 extern TForm1* Form1;
 
-// Status bar texts (no effect before the main window exists).
-void setStatusHint(const QString& text);   // key hints
-void setOperatorPane(const QString& text); // "当前操作员：" + name
-
 } // namespace vs::client

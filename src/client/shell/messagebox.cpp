@@ -1,9 +1,11 @@
 #include "messagebox.h"
 
 #include "appinfo.h"
+#include "gateway.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QQueue>
 #include <cstdlib>
 
@@ -98,3 +100,26 @@ void terminateProgram(int exitCode) {
 }
 
 } // namespace vs::ui
+
+namespace vs::client {
+
+namespace {
+
+// The hourglass while a server call is in flight (only where there is a screen to show it on).
+void showBusy(bool on) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+// Wherever message boxes are linked in, the gateway shows its calls and failures with them.
+[[maybe_unused]] const bool gatewayFeedbackSet = [] {
+    setGatewayFeedback({showBusy, [](const QString& text) { ui::MessageBox::appMessage(text); }});
+    return true;
+}();
+
+} // namespace
+
+} // namespace vs::client

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <stdexcept>
 
 namespace vs::client {
 
@@ -66,13 +65,5 @@ bool NumberFieldFilter::eventFilter(QObject* watched, QEvent* event) {
     return QValidator::eventFilter(watched, event);
 }
 
-int wholeNumberOrZero(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    bool ok = false;
-    const int value = t.toInt(&ok);
-    if (!ok) throw std::invalid_argument("“" + t.toStdString() + "”不是有效的整数");
-    return value;
-}
 
 } // namespace vs::client

@@ -3,6 +3,8 @@
 // one "." with at most two digits after it, Backspace. A field left empty shows "0" again when it
 // loses focus. One validator object per field, installed with NumberFieldFilter::install.
 
+#include "numbertext.h"
+
 #include <QChar>
 #include <QString>
 #include <QValidator>
@@ -21,10 +23,6 @@ bool isNumberFieldText(const QString& text);
 // not in front of the sign, and only where at most two characters follow it; no third digit
 // after the "."; no digit in front of the sign.
 bool numberKeyAccepted(const QString& text, int selStart, int selLength, QChar key);
-
-// A whole-number field (uses, points): blank counts as 0; anything but a whole number throws
-// std::invalid_argument with a readable message.
-int wholeNumberOrZero(const QString& text);
 
 class NumberFieldFilter : public QValidator {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "messagebox.h"
+#include "rightcheck.h"
 
 #include <QGridLayout>
 #include <QHash>

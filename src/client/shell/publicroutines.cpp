@@ -227,21 +227,6 @@ QString UpperMoney(double small) {
     return out + QStringLiteral("整");
 }
 
-int Get_Integral(int xfjf, double Integral, double FK_Djq, double FK_Jf) {
-    if ((FK_Djq == 0 && FK_Jf == 0) || (M_Integral != 1 && M_Integral != 2)) return xfjf;
-    Currency je = Currency::fromDouble(FK_Jf);
-    if (Djq_jf) je += Currency::fromDouble(FK_Djq);
-    // Money per point is money too: kept to a ten-thousandth, so the division is exact decimal.
-    Currency perPoint = Currency::fromDouble(Integral);
-    if (je.isZero() || perPoint.isZero()) return xfjf;
-    if (perPoint < Currency()) {
-        perPoint = -perPoint;
-        je = -je;
-    }
-    const std::int64_t unearned = roundDiv(je.raw(), perPoint.raw(), RoundingMode::HalfEven);
-    return int(std::max<std::int64_t>(0, std::int64_t(xfjf) - unearned));
-}
-
 // ---- Timed goods ----
 
 namespace {

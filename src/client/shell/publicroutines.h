@@ -74,11 +74,6 @@ int Get_hyxfcs(const QString& m_id);       // today's count-card consumptions of
 // 100 gives "壹佰零拾零元零角零分整", -5 gives "负伍元零角零分整".
 QString UpperMoney(double small);
 
-// Points earned by a sale (xfjf), less the part paid by points (FK_Jf) and, when vouchers
-// earn nothing (Djq_jf), by vouchers (FK_Djq), at Integral money per point; not below 0.
-// Reads the globals M_Integral and Djq_jf.
-int Get_Integral(int xfjf, double Integral, double FK_Djq, double FK_Jf);
-
 // ---- Timed goods ----
 
 // The billed quantity of timed goods started at kssj ("yyyy-mm-dd hh:mm", seconds ignored),

@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QString>
 
-class QWidget;
-
 namespace vs::client {
 
 extern QString Czy;             // name of the signed-in operator
@@ -21,11 +19,5 @@ enum class RightArea { M_Consume = 1, Member = 2, Report = 3, Goods = 4, Sys_Set
 // The right at position (counting from 1) of an area: '0' refuses; anything else grants,
 // including a text too short to have that position.
 bool hasRight(RightArea area, int position);
-
-// For guarded actions: true when granted; otherwise shows the no-right notice and returns false.
-bool checkRight(RightArea area, int position, QWidget* parent = nullptr);
-
-// TF_Popedom: "您没有权限操作该功能！".
-void showPopedom(QWidget* parent = nullptr);
 
 } // namespace vs::client

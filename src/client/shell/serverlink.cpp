@@ -1,9 +1,7 @@
 #include "serverlink.h"
 
 #include "common/linkdefaults.h"
-#include "messagebox.h"
 #include "processfinder.h"
-#include "setdatadialog.h"
 #include "workstation.h"
 
 #include <QDir>
@@ -82,27 +80,6 @@ bool Load_Server(const QString& host, const QString& port) {
         return true;
     } catch (const std::exception&) {
         return false;
-    }
-}
-
-void LinkData() {
-    sGUID = makeClientGuid();
-    QString serverName, serverPort;
-    GetServer(serverName, serverPort);
-    if (serverName.isEmpty()) {
-        // First run: the dialog links when its test succeeds, or ends the program.
-        TF_Set_Data dialog;
-        ui::Modal::exec(dialog);
-        return;
-    }
-    while (!Load_Server(serverName, serverPort)) {
-        TF_Set_Data dialog;
-        dialog.Edit1->setText(serverName);
-        dialog.Edit2->setText(serverPort);
-        if (ui::Modal::exec(dialog) == QDialog::Accepted) {
-            serverName = dialog.Edit1->text().trimmed();
-            serverPort = dialog.Edit2->text().trimmed();
-        }
     }
 }
 

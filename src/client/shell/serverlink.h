@@ -2,7 +2,7 @@
 // The link to the member server: the connection Con1, the proxy Server, the client instance
 // identifier sGUID, and the routines that start, make and prove the link.
 
-#include "server/servermethods.h"
+#include "proxy/servermethods.h"
 
 #include <QString>
 #include <functional>
@@ -37,7 +37,6 @@ bool FindProcess(const QString& fileName);
 // SoftVer 1 or 2: the member server runs on this machine and the client starts it.
 bool startsLocalServer(int softVer);
 void Open_Server();
-void LinkData();
 bool Load_Server(const QString& host, const QString& port);
 bool Test_Net();
 

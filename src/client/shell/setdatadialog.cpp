@@ -76,4 +76,25 @@ void TF_Set_Data::done(int result) {
     if (result != QDialog::Accepted) ui::terminateProgram(0);
 }
 
+void LinkData() {
+    sGUID = makeClientGuid();
+    QString serverName, serverPort;
+    GetServer(serverName, serverPort);
+    if (serverName.isEmpty()) {
+        // First run: the dialog links when its test succeeds, or ends the program.
+        TF_Set_Data dialog;
+        ui::Modal::exec(dialog);
+        return;
+    }
+    while (!Load_Server(serverName, serverPort)) {
+        TF_Set_Data dialog;
+        dialog.Edit1->setText(serverName);
+        dialog.Edit2->setText(serverPort);
+        if (ui::Modal::exec(dialog) == QDialog::Accepted) {
+            serverName = dialog.Edit1->text().trimmed();
+            serverPort = dialog.Edit2->text().trimmed();
+        }
+    }
+}
+
 } // namespace vs::client

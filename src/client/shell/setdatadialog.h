@@ -27,4 +27,8 @@ private:
     void save();
 };
 
+// Links to the member server at start-up: with the address set, tries it and asks again with this
+// dialog until a link is made; without one (first run), this dialog links or ends the program.
+void LinkData();
+
 } // namespace vs::client

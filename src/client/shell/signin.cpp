@@ -3,7 +3,6 @@
 #include "common/sqlquote.h"
 #include "datamodule.h"
 #include "gateway.h"
-#include "mainwindow.h"
 #include "messagebox.h"
 #include "rights.h"
 #include "serverlink.h"
@@ -15,12 +14,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vs::client {
 
 namespace {
+
+QPointer<QLabel>& operatorPane() {
+    static QPointer<QLabel> pane;
+    return pane;
+}
+
+void setOperatorPane(const QString& text) {
+    if (operatorPane()) operatorPane()->setText(text);
+}
 
 const QString kAdmin = QStringLiteral("admin");
 
@@ -168,6 +177,10 @@ void Set_Czy_Qx() {
     }
     Chain_ID = czy.field(u"C_ID").asString();
     Chain_Name = czy.field(u"C_Name").asString();
+}
+
+void setOperatorPaneLabel(QLabel* pane) {
+    operatorPane() = pane;
 }
 
 } // namespace vs::client

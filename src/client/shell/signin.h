@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -41,5 +42,9 @@ void Set_Czy_Qx();
 
 // Shown when the server refuses the typed password.
 inline constexpr const char* kWrongPassword = "密码错误，请重新输入！";
+
+// The status bar pane that shows "当前操作员：" and the name of the operator signed in; the main
+// window hands it over when it builds its status bar (before that, the name is shown nowhere).
+void setOperatorPaneLabel(QLabel* pane);
 
 } // namespace vs::client

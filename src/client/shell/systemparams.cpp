@@ -3,7 +3,6 @@
 #include "common/datetext.h"
 #include "common/sqlquote.h"
 #include "gateway.h"
-#include "mainwindow.h"
 #include "serverlink.h"
 #include "workstation.h"
 
@@ -135,8 +134,6 @@ void Load_Xtcs() {
                points);
     applyIntegral(points, today);
 
-    if (sysSetupIni2().readBool(QStringLiteral("IC"), QStringLiteral("ICzt"), false))
-        setStatusHint(QStringLiteral("按F12读IC卡"));
     SQL_Member = kSqlMemberText;
 }
 

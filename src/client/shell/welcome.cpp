@@ -1,6 +1,7 @@
 #include "welcome.h"
 
 #include "serverlink.h"
+#include "setdatadialog.h"
 #include "sms/smsgateway.h"
 #include "systemparams.h"
 

@@ -4,6 +4,7 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "common/walkin.h"
 #include "server/storage/connection.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 namespace vs::server::members {
 
 // The walk-in customer: exists in every shop, cannot be edited, deleted or recharged.
-inline const QString kDefaultMember = QStringLiteral("88888888");
+inline const QString& kDefaultMember = kWalkInCard;
 
 struct MemberRecord {
     bool isNew = true; // zt 0 add, 1 update

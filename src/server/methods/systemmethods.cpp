@@ -1,6 +1,7 @@
 // Link test, the two SQL methods, operator sign-in, start-of-day upkeep and schema upgrade.
 
 #include "common/datetext.h"
+#include "common/walkin.h"
 #include "server/core/clientsql.h"
 #include "server/core/methodtable.h"
 #include "server/core/sessions.h"
@@ -131,8 +132,8 @@ WireValue updateDqhy(CallContext& ctx, Args& a) {
     return withResultText(a, 0, [&] {
         db::Transaction t(ctx.db);
         const auto n = ctx.db.execute("update Member set M_State=1 where M_State=0 and End_Data<>'' and "
-                                      "End_Data<? and M_id<>'88888888'",
-                                      {todayText()});
+                                      "End_Data<? and M_id<>?",
+                                      {todayText(), kWalkInCard});
         if (n > 0)
             writeWorkLog(ctx.db, QStringLiteral("到期会员处理：%1 名会员卡已过期，已停用").arg(n),
                          ctx.sessions.operatorOf(ctx.clientId));

@@ -1,6 +1,7 @@
 #include "server/storage/schema.h"
 
 #include "common/sqlquote.h"
+#include "common/walkin.h"
 
 #include <algorithm>
 #include <array>
@@ -390,7 +391,6 @@ private:
 constexpr std::string_view kHeadShopId = "01";
 constexpr std::string_view kHeadShop = "总店";
 constexpr std::string_view kDefaultLevel = "普通会员";
-constexpr std::string_view kWalkInCard = "88888888";
 constexpr long long kOpenBand = 9999999999; // hundredths: a band no member outgrows
 
 std::string allRights() {
@@ -951,7 +951,7 @@ std::vector<std::string> seedStatements(Backend) {
             .fixed("jfje", 100)
             .sql(),
         Row("Member")
-            .text("M_id", kWalkInCard)
+            .text("M_id", kWalkInCardNumber)
             .text("M_Name", "普通客户")
             .text("C_R_Name", kDefaultLevel)
             .text("Add_Data", "2000-01-01")

@@ -2,7 +2,7 @@
 // Expected lunar dates were taken from independent lunar calendar implementations (an astronomical
 // one and one built from the Hong Kong Observatory's published calendar), which agree on every day.
 
-#include "members/calendar.h"
+#include "shell/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Card maintenance, member query and reminders: the checks and SQL texts that need no window.
 
 #include "common/sqlquote.h"
-#include "members/calendar.h"
+#include "shell/calendar.h"
 #include "members/maintenancelogic.h"
 
 #include <gtest/gtest.h>

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, SalePointsTest, ::testing::Values(
 struct DeductionCase {
     const char* name;
     double xfjf;
-    int wholeRate; // R'
+    const char* perPoint; // R, of which the deduction divides by the whole part R'
     const char* voucher;
     const char* pointsPart;
     int earnWhen;
@@ -104,29 +104,40 @@ class DeductionTest : public ::testing::TestWithParam<DeductionCase> {};
 
 TEST_P(DeductionTest, TakesOutThePartsPaidInPointsAndVouchers) {
     const auto& c = GetParam();
-    EXPECT_EQ(Get_Integral(c.xfjf, c.wholeRate, money(c.voucher), money(c.pointsPart),
+    EXPECT_EQ(Get_Integral(c.xfjf, wholePerPoint(money(c.perPoint)), money(c.voucher), money(c.pointsPart),
                            rules(c.earnWhen, false, c.voucherEarnsNone)),
               c.expected);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(GetIntegral, DeductionTest, ::testing::Values(
-    // name                                 xfjf  R'  voucher pts   when djq    result
-    DeductionCase{"worked example, 30 in points", 13,   10, "0",   "30",  1, false, 10},
-    DeductionCase{"no parts: rounded",       13.4, 10, "0",   "0",   1, false, 13},
-    DeductionCase{"no parts: half to even",  2.5,  10, "0",   "0",   1, false, 2},
-    DeductionCase{"no parts: half up to even", 3.5, 10, "0",  "0",   1, false, 4},
-    DeductionCase{"return keeps negative",   -5,   10, "0",   "0",   1, false, -5},
-    DeductionCase{"voucher earns: no deduction", 13, 10, "20", "0",  1, false, 13},
-    DeductionCase{"voucher earns none",      13,   10, "20",  "0",   1, true,  11},
-    DeductionCase{"voucher and points",      13,   10, "20",  "30",  1, true,  8},
-    DeductionCase{"voucher ignored w/ points", 13, 10, "20",  "30",  1, false, 10},
-    DeductionCase{"rate 2.50 divides by 2",  13,   2,  "0",   "7",   1, false, 9},
-    DeductionCase{"share rounds half even",  13,   2,  "0",   "5",   1, false, 11},
-    DeductionCase{"recharge only: no deduction", 13, 10, "0", "30",  0, false, 13},
-    DeductionCase{"both: deduction",         13,   10, "0",   "30",  2, false, 10},
-    DeductionCase{"rate below 1",            13,   0,  "0",   "30",  1, false, 13},
-    DeductionCase{"deduction below zero",    2,    10, "0",   "50",  1, false, 0}));
+    // name                                 xfjf  R     voucher pts   when djq    result
+    DeductionCase{"worked example, 30 in points", 13,   "10", "0",   "30",  1, false, 10},
+    DeductionCase{"no parts: rounded",       13.4, "10", "0",   "0",   1, false, 13},
+    DeductionCase{"no parts: half to even",  2.5,  "10", "0",   "0",   1, false, 2},
+    DeductionCase{"no parts: half up to even", 3.5, "10", "0",  "0",   1, false, 4},
+    DeductionCase{"return keeps negative",   -5,   "10", "0",   "0",   1, false, -5},
+    DeductionCase{"voucher earns: no deduction", 13, "10", "20", "0",  1, false, 13},
+    DeductionCase{"voucher earns none",      13,   "10", "20",  "0",   1, true,  11},
+    DeductionCase{"voucher and points",      13,   "10", "20",  "30",  1, true,  8},
+    DeductionCase{"voucher ignored w/ points", 13, "10", "20",  "30",  1, false, 10},
+    DeductionCase{"rate 2.50 divides by 2",  13,   "2.50",  "0",   "7",   1, false, 9},
+    DeductionCase{"share rounds half even",  13,   "2.50",  "0",   "5",   1, false, 11},
+    DeductionCase{"recharge only: no deduction", 13, "10", "0", "30",  0, false, 13},
+    DeductionCase{"both: deduction",         13,   "10", "0",   "30",  2, false, 10},
+    DeductionCase{"rate below 1",            13,   "0.50",  "0",   "30",  1, false, 13},
+    DeductionCase{"deduction below zero",    2,    "10", "0",   "50",  1, false, 0},
+    // 0.30 paid in points at 0.20 a point: R' is 0, so nothing is taken out
+    DeductionCase{"rate 0.20: R' is 0",      5,    "0.20", "0",  "0.30", 1, false, 5},
+    DeductionCase{"rate 0.20, voucher too",  5,    "0.20", "0.10", "0.20", 1, true, 5},
+    DeductionCase{"2.00 a point, 10 in points", 12, "2", "0",    "10",  1, false, 7},
+    DeductionCase{"2.00 a point, both ways", 12,   "2",   "0",    "10",  2, false, 7},
+    DeductionCase{"unknown earning rule",    12,   "2",   "5",    "10",  3, true,  12},
+    DeductionCase{"voucher and points, 2.00", 12,  "2",   "6",    "4",   1, true,  7},
+    DeductionCase{"no money per point",      12,   "0",   "6",    "4",   1, true,  12},
+    DeductionCase{"share 2.5 rounds to 2",   12,   "2",   "0",    "5",   1, false, 10},
+    DeductionCase{"share 3.5 rounds to 4",   12,   "2",   "0",    "7",   1, false, 8},
+    DeductionCase{"a refund gives points back", 3, "1",   "0",    "-2",  1, false, 5}));
 // clang-format on
 
 struct NeededCase {

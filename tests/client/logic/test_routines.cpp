@@ -216,53 +216,6 @@ TEST(UpperMoney, RefusesWhatIsNoAmount) {
     EXPECT_ANY_THROW(UpperMoney(1e300));
 }
 
-// ---- Points correction ----
-
-class PointsCorrection : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedFormula_ = M_Integral;
-        savedVoucher_ = Djq_jf;
-    }
-    void TearDown() override {
-        M_Integral = savedFormula_;
-        Djq_jf = savedVoucher_;
-    }
-    int savedFormula_ = 0;
-    bool savedVoucher_ = false;
-};
-
-TEST_F(PointsCorrection, DeductsThePointsOfWhatEarnsNothing) {
-    const struct {
-        const char* what;
-        int formula;  // M_Integral
-        bool voucher; // Djq_jf
-        int xfjf;     // points earned
-        double perPoint, FK_Djq, FK_Jf;
-        int expected;
-    } cases[] = {
-        {"10.00 paid by points at 2.00 per point", 1, false, 12, 2.0, 0, 10.0, 7},
-        {"points on both recharge and consumption", 2, false, 12, 2.0, 0, 10.0, 7},
-        {"points only on recharge", 0, false, 12, 2.0, 0, 10.0, 12},
-        {"unknown formula", 3, true, 12, 2.0, 5.0, 10.0, 12},
-        {"nothing paid by points or voucher", 1, true, 12, 2.0, 0, 0, 12},
-        {"vouchers earn points", 1, false, 12, 2.0, 10.0, 0, 12},
-        {"vouchers earn nothing", 1, true, 12, 2.0, 6.0, 4.0, 7},
-        {"no money per point", 1, true, 12, 0, 6.0, 4.0, 12},
-        {"a half rounds down to even", 1, false, 12, 2.0, 0, 5.0, 10},
-        {"a half rounds up to even", 1, false, 12, 2.0, 0, 7.0, 8},
-        {"decimal division: 0.30 / 0.20 is 1.5", 1, false, 5, 0.2, 0, 0.3, 3},
-        {"decimal sum: 0.10 + 0.20 at 0.20 is 1.5", 1, true, 5, 0.2, 0.1, 0.2, 3},
-        {"not below zero", 1, false, 3, 1.0, 0, 100.0, 0},
-        {"a refund gives points back", 1, false, 3, 1.0, 0, -2.0, 5},
-    };
-    for (const auto& c : cases) {
-        M_Integral = c.formula;
-        Djq_jf = c.voucher;
-        EXPECT_EQ(Get_Integral(c.xfjf, c.perPoint, c.FK_Djq, c.FK_Jf), c.expected) << c.what;
-    }
-}
-
 // ---- Timed goods ----
 
 TEST(TimedGoods, BillsTheMinutesByTheRule) {

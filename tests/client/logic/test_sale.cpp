@@ -403,13 +403,13 @@ TEST(Settlement, BalanceMustCoverTheStoredValuePart) {
 TEST(SettledPoints, WalkInEarnsNoneOthersLoseTheirPointsPart) {
     const points::PointRules rules; // earned at consumption, no double points, vouchers earn
     Settlement cash = cashSettlement(money("95"), money("95"), true);
-    EXPECT_DOUBLE_EQ(settledPoints(13, kWalkInCard, money("10"), cash, rules), 0);
+    EXPECT_DOUBLE_EQ(settledPoints(13, vs::kWalkInCard, money("10"), cash, rules), 0);
     EXPECT_DOUBLE_EQ(settledPoints(13, q("00001"), money("10"), cash, rules), 13);
 
     Settlement combined =
         unionSettlement(money("95"), parts({{&UnionParts::points, "30"}, {&UnionParts::cash, "65"}}), 100);
     EXPECT_DOUBLE_EQ(settledPoints(13, q("00001"), money("10"), combined, rules), 10);
-    EXPECT_DOUBLE_EQ(settledPoints(13, kWalkInCard, money("10"), combined, rules), 0);
+    EXPECT_DOUBLE_EQ(settledPoints(13, vs::kWalkInCard, money("10"), combined, rules), 0);
 }
 
 // ---- what goes to the server ---------------------------------------------------------------

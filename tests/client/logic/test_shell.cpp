@@ -2,7 +2,7 @@
 
 #include "reports/consumptionreport.h"
 #include "shell/application.h"
-#include "shell/everyday.h"
+#include "shell/everydaylogic.h"
 #include "shell/greeting.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"

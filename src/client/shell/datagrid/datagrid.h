@@ -13,6 +13,7 @@
 #include "common/dataset.h"
 #include "common/inifile.h"
 #include "shell/datagrid/gridcolumn.h"
+#include "shell/datagrid/gridsheet.h"
 
 #include <QStringList>
 #include <QTableView>
@@ -112,5 +113,8 @@ void SetDBGrid(QWidget* owner);
 // section of the window's name (e.g. "Form1").
 void saveGridLayouts(QWidget* window, const QString& section);
 void restoreGridLayouts(QWidget* window, const QString& section);
+
+// What the grid shows, for the spreadsheet export and the printout.
+GridSheet gridSheet(const DataGrid& grid);
 
 } // namespace vs::client

@@ -7,6 +7,7 @@
 #include "shell/datagrid/gridprint.h"
 #include "shell/filedialog.h"
 #include "shell/messagebox.h"
+#include "shell/rightcheck.h"
 #include "shell/rights.h"
 
 #include <QPageLayout>

@@ -10,8 +10,6 @@
 
 namespace vs::client {
 
-class DataGrid;
-
 struct SheetColumn {
     QString title;
     int width = 80; // pixels on the screen
@@ -29,7 +27,5 @@ struct GridSheet {
     // A cell as the grid shows it.
     QString text(int row, int column) const;
 };
-
-GridSheet gridSheet(const DataGrid& grid);
 
 } // namespace vs::client

@@ -1,14 +1,20 @@
 #pragma once
-// The member screens open one another through these hooks, so that each screen is built and
-// tested on its own. Each screen's module sets its hooks in its register function; a hook not
-// set yet says the screen is not there (MemberActions::call does that).
+// The one registry through which a screen opens a screen of another subsystem, so that no
+// subsystem includes the screens of another: each subsystem sets its openers in its register
+// function at start-up, and an opener not set yet says that its screen is not there
+// (openScreen does that). Openers are grouped by the subsystem that provides them.
+
+#include "common/currency.h"
 
 #include <QString>
-#include <QWidget>
 #include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace vs::client {
 
+// The member screens (members).
 struct MemberActions {
     // Member form TFhyxx: zt 0 adds (memberId empty), 1 edits memberId. True when saved;
     // savedId receives the card number saved.
@@ -36,9 +42,46 @@ struct MemberActions {
     std::function<void(QWidget* parent)> cardTypes;
 };
 
-MemberActions& memberActions();
+// A member's points as the screen that opens the points dialogs shows them.
+struct MemberPoints {
+    QString card;
+    QString name;
+    Currency consumed; // M_Consume
+    int points = 0;    // M_Integral
+};
 
-// Shows that a screen is not there yet (for a hook not set).
+// The points screens (points).
+struct PointsActions {
+    // 会员积分增加 (add) or 会员积分减少 for a member: the signed change saved, nothing when the
+    // dialog was left without saving.
+    std::function<std::optional<int>(QWidget* parent, bool add, const MemberPoints& member)> adjustPoints;
+};
+
+struct ScreenOpeners {
+    MemberActions members;
+    PointsActions points;
+};
+
+ScreenOpeners& screenOpeners();
+inline MemberActions& memberActions() {
+    return screenOpeners().members;
+}
+inline PointsActions& pointsActions() {
+    return screenOpeners().points;
+}
+
+// Shows that a screen is not there yet (for an opener not set).
 void screenNotAvailable(QWidget* parent, const QString& caption);
+
+// Runs an opener, or says that its screen (caption) is not there and returns the empty result.
+template <typename Opener, typename... Args>
+auto openScreen(const Opener& opener, QWidget* parent, const QString& caption, Args&&... args) {
+    using Result = decltype(opener(parent, std::forward<Args>(args)...));
+    if (!opener) {
+        screenNotAvailable(parent, caption);
+        return Result();
+    }
+    return opener(parent, std::forward<Args>(args)...);
+}
 
 } // namespace vs::client

@@ -1,13 +1,13 @@
-#include "memberactions.h"
+#include "screenopeners.h"
 
-#include "shell/messagebox.h"
-#include "shell/panels.h"
+#include "messagebox.h"
+#include "panels.h"
 
 namespace vs::client {
 
-MemberActions& memberActions() {
-    static MemberActions actions;
-    return actions;
+ScreenOpeners& screenOpeners() {
+    static ScreenOpeners openers;
+    return openers;
 }
 
 void screenNotAvailable(QWidget* parent, const QString& caption) {

@@ -7,8 +7,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace vs::client {
 
 struct CheckoutMember {
@@ -45,16 +43,5 @@ struct HeldOrder {
     QString Consume_id; // the held order's number
     QString note;       // its Consume_BZ
 };
-
-// The dialogs of the checkout screen. Each prepares its dialog for the member, runs it modally
-// and returns true when it ended with OK (something was saved). The checkout screen makes its
-// own checks (member shown, rights, disabled member, password) before calling them.
-
-// TF_C_Consume: a new sale, a return, or (held set) a held order reloaded.
-bool runSaleDialog(QWidget* parent, CheckoutMember& member, SaleMode mode, const HeldOrder* held = nullptr);
-// TF_C_Degree: count-card consumption.
-bool runCountConsumeDialog(QWidget* parent, CheckoutMember& member);
-// TF_ExchangeGoods: gift exchange; lowers member.hyjf by the points exchanged.
-bool runGiftExchangeDialog(QWidget* parent, CheckoutMember& member);
 
 } // namespace vs::client

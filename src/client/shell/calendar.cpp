@@ -1,4 +1,4 @@
-#include "members/calendar.h"
+#include "shell/calendar.h"
 
 #include <array>
 #include <limits>

@@ -1,0 +1,9 @@
+#pragma once
+// The report screens joined to the main window.
+
+namespace vs::client {
+
+// The member page's consumption statistics (button 4): the bill summary of the consumption report.
+void registerReportScreens();
+
+} // namespace vs::client
