@@ -8,6 +8,7 @@
 namespace vs {
 
 inline constexpr std::string_view kWalkInCardNumber = "88888888";
-inline const QString kWalkInCard = QString::fromLatin1(kWalkInCardNumber.data(), qsizetype(kWalkInCardNumber.size()));
+inline const QString kWalkInCard =
+    QString::fromLatin1(kWalkInCardNumber.data(), qsizetype(kWalkInCardNumber.size()));
 
 } // namespace vs

@@ -3,10 +3,10 @@
 #include "clientlink.h"
 #include "members/cardtypedialogs.h"
 #include "members/cardtypes.h"
-#include "shell/screenopeners.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
+#include "shell/screenopeners.h"
 #include "shell/workstation.h"
 
 #include <QLineEdit>

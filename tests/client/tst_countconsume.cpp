@@ -3,11 +3,11 @@
 // read back, and the refusals that keep the dialog open.
 
 #include "checkout/countconsume.h"
-#include "shell/receipts.h"
 #include "clientlink.h"
 #include "common/sqlquote.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
+#include "shell/receipts.h"
 #include "shell/rights.h"
 #include "shownmember.h"
 #include "sms/notices.h"

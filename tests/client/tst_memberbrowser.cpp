@@ -2,7 +2,6 @@
 // deleting, rights, the actions that open other member screens, printing and Grid.ini.
 
 #include "clientlink.h"
-#include "shell/screenopeners.h"
 #include "members/memberbrowser.h"
 #include "members/memberquery.h"
 #include "shell/datagrid/datagrid.h"
@@ -10,6 +9,7 @@
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 #include "shell/workstation.h"
 
 #include <QAction>

@@ -3,7 +3,6 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
-#include "shell/screenopeners.h"
 #include "members/memberform.h"
 #include "members/memberphoto.h"
 #include "shell/filedialog.h"
@@ -12,6 +11,7 @@
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 #include "shell/serverlink.h"
 #include "shell/systemparams.h"
 #include "shell/workstation.h"

@@ -2,12 +2,12 @@
 // dialog, the points adjustment dialogs opened from the member browser, and the points settings
 // with the per-level rates. The operator is played through the message-box and dialog seam.
 
-#include "shell/receipts.h"
 #include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"
 #include "members/memberbrowser.h"
 #include "points/giftexchange.h"
+#include "points/giftquantity.h"
 #include "points/pointsadjust.h"
 #include "points/pointsscreens.h"
 #include "points/pointssettings.h"
@@ -15,6 +15,7 @@
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/panels.h"
+#include "shell/receipts.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 #include "shell/workstation.h"

@@ -2,18 +2,18 @@
 // a stored-value deposit with its bonus, a count-card payment, the refusals, the record list and
 // its totals. The operator is played through the message-box and dialog seam.
 
-#include "shell/receipts.h"
 #include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"
-#include "shell/screenopeners.h"
 #include "members/paymentrecords.h"
 #include "members/recharge.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/hintdialog.h"
 #include "shell/messagebox.h"
+#include "shell/receipts.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 #include "shell/serverlink.h"
 #include "sms/notices.h"
 

@@ -4,7 +4,6 @@
 // return. The operator is played through the message-box and dialog seams.
 
 #include "checkout/customerdisplay.h"
-#include "shell/receipts.h"
 #include "checkout/saledialog.h"
 #include "checkout/settledialogs.h"
 #include "clientlink.h"
@@ -12,6 +11,7 @@
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
+#include "shell/receipts.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 #include "shell/workstation.h"

@@ -2,8 +2,8 @@
 // Client tests: the member as the checkout screen shows him, read the way the screen reads him
 // (its member query, its level-rate query, its mapping into CheckoutMember).
 
-#include "shell/checkoutmember.h"
 #include "checkout/consumelogic.h"
+#include "shell/checkoutmember.h"
 #include "shell/gateway.h"
 
 #include <optional>

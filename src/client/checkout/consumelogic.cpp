@@ -1,8 +1,8 @@
 #include "checkout/consumelogic.h"
 
 #include "common/sqlquote.h"
-#include "shell/calendar.h"
 #include "members/maintenancelogic.h"
+#include "shell/calendar.h"
 #include "shell/everydaylogic.h"
 #include "shell/systemparams.h"
 

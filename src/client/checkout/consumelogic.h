@@ -3,10 +3,10 @@
 // statements, the texts of the member panel, the checks of its buttons with their messages and
 // the reprinted receipts.
 
-#include "shell/checkoutmember.h"
-#include "shell/receipts.h"
 #include "common/dataset.h"
 #include "common/walkin.h"
+#include "shell/checkoutmember.h"
+#include "shell/receipts.h"
 
 #include <QDate>
 #include <QString>

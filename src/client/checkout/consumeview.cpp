@@ -3,19 +3,19 @@
 #include "checkout/consumelogic.h"
 #include "checkout/countconsume.h"
 #include "checkout/saledialog.h"
-#include "points/giftexchange.h"
-#include "shell/receipts.h"
-#include "members/cardmaintenance.h"
+#include "members/memberpicker.h"
 #include "members/maintenancelogic.h"
-#include "shell/screenopeners.h"
 #include "members/reminders.h"
+#include "points/giftexchange.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/panels.h"
+#include "shell/receipts.h"
 #include "shell/rightcheck.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 #include "shell/serverlink.h"
 #include "shell/systemparams.h"
 
@@ -188,7 +188,6 @@ void setDelegateForAllColumns(DataGrid* grid, QStyledItemDelegate* delegate) {
     for (int c = 0; c < grid->dataModel()->columnCount(); ++c)
         grid->setItemDelegateForColumn(c, delegate);
 }
-
 
 LookupParams lookupParams() {
     return {BlurQuery, Only_Brush, SelectTJ};

@@ -4,8 +4,8 @@
 // here the sale, the return, a held order, a count-card consumption, a recharge, a gift
 // exchange, the reminders and the receipt reprints.
 
-#include "shell/checkoutmember.h"
 #include "common/dataset.h"
+#include "shell/checkoutmember.h"
 
 #include <QWidget>
 

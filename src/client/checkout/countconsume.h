@@ -3,8 +3,8 @@
 // here. The checkout screen checks the member (count card, uses left, daily limit, password)
 // before it opens the dialog.
 
-#include "shell/checkoutmember.h"
 #include "checkout/countconsumelogic.h"
+#include "shell/checkoutmember.h"
 
 #include <QDialog>
 #include <QString>

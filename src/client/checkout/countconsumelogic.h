@@ -1,8 +1,8 @@
 #pragma once
 // Count-card consumption without its dialog: the uses check, the receipt record, the notice.
 
-#include "shell/receipts.h"
 #include "common/dataset.h"
+#include "shell/receipts.h"
 #include "sms/notices.h"
 
 #include <QDateTime>

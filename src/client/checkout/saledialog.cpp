@@ -3,12 +3,12 @@
 #include "saledialog.h"
 
 #include "checkout/customerdisplay.h"
-#include "shell/receipts.h"
 #include "checkout/settledialogs.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
+#include "shell/receipts.h"
 #include "shell/rightcheck.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"

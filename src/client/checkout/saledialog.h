@@ -3,9 +3,9 @@
 // as lines priced for the member, the amount due and the points of the sale follow the lines,
 // and one of six options settles the sale, the return or holds the order.
 
-#include "shell/checkoutmember.h"
 #include "checkout/salelogic.h"
 #include "common/dataset.h"
+#include "shell/checkoutmember.h"
 
 #include <QDialog>
 #include <array>

@@ -4,13 +4,13 @@
 // amount due, the points label, the arithmetic of each settlement option, the checks of the
 // combined payment, and the arguments of SaveConsume, SaveReturn and Save_Gd.
 
-#include "shell/checkoutmember.h"
-#include "shell/receipts.h"
 #include "common/currency.h"
 #include "common/dataset.h"
 #include "common/pricing.h"
 #include "common/walkin.h"
 #include "points/pointsrules.h"
+#include "shell/checkoutmember.h"
+#include "shell/receipts.h"
 #include "sms/notices.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
-// The four small dialogs on one member's card: change the card number (TF_M_Change), move
-// stored value to another member (TF_M_Transfer), ask the member's password at the checkout
-// (TF_M_Pass) and pick a member for the checkout (TF_OpenMember).
+// The small dialogs on one member's card: change the card number (TF_M_Change) and move stored
+// value to another member (TF_M_Transfer); the openers of the card-maintenance screens, with the
+// password prompt (memberpassword.h) and the member picker (memberpicker.h).
 
 #include "common/currency.h"
 #include "common/dataset.h"
@@ -67,40 +67,6 @@ private:
     QString senderId_, receiverId_;
     Currency balance_;
     DataSet receivers_;
-};
-
-// "请输入会员密码": the server checks the typed password; the dialog never sees the member's own.
-class TF_M_Pass : public QDialog {
-    Q_OBJECT
-public:
-    explicit TF_M_Pass(const QString& memberId, QWidget* parent = nullptr);
-    void confirm(); // Enter or 确定
-
-    QLineEdit* Edit1;
-    QPushButton *btnOk, *btnCancel;
-
-private:
-    QString memberId_;
-};
-
-// The checkout's member picker, working on the checkout's own member dataset.
-class TF_OpenMember : public QDialog {
-    Q_OBJECT
-public:
-    TF_OpenMember(DataSet& members, QWidget* parent = nullptr);
-    void requery(); // every change of the text
-    void choose();  // 选择
-
-    QLineEdit* Edit1;
-    DataGrid* Grid;
-    QPushButton *btnChoose, *btnExit;
-
-    void done(int result) override; // keeps the grid's layout
-
-private:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void enterInText();
-    DataSet& members_;
 };
 
 // The row of Member that a card-maintenance dialog acts on (card, name, stored-value type,

@@ -1,11 +1,11 @@
 #include "cardtypes.h"
 
 #include "cardtypedialogs.h"
-#include "shell/screenopeners.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
+#include "shell/screenopeners.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

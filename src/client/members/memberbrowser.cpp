@@ -1,7 +1,6 @@
 #include "members/memberbrowser.h"
 #include "shell/printpreview.h"
 
-#include "shell/screenopeners.h"
 #include "members/memberquery.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
@@ -11,6 +10,7 @@
 #include "shell/publicroutines.h"
 #include "shell/rightcheck.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -167,7 +167,6 @@ QIcon treeNodeIcon(const QStyle* style) {
     icon.addPixmap(style->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Selected);
     return icon;
 }
-
 
 void previewSheet(QWidget* parent, const GridSheet& sheet, const QString& title) {
     const QDateTime printedAt = QDateTime::currentDateTime();
@@ -588,8 +587,9 @@ void TFhygl::memberPointsDialog(bool add) {
     member.name = currentText("M_Name");
     member.consumed = CDS_Member.field(u"M_Consume").asCurrency();
     member.points = CDS_Member.field(u"M_Integral").asInteger();
-    const auto change = openScreen(pointsActions().adjustPoints, this,
-                                   add ? QStringLiteral("会员积分增加") : QStringLiteral("会员积分减少"), add, member);
+    const auto change =
+        openScreen(pointsActions().adjustPoints, this,
+                   add ? QStringLiteral("会员积分增加") : QStringLiteral("会员积分减少"), add, member);
     if (!change) return;
     // The row takes the new points at once; the list is not searched again.
     CDS_Member.field(u"M_Integral").setValue(member.points + *change);

@@ -1,7 +1,6 @@
 #include "memberform.h"
 
 #include "common/sqlquote.h"
-#include "shell/screenopeners.h"
 #include "members/memberphoto.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/formparts.h"
@@ -10,6 +9,7 @@
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 #include "shell/systemparams.h"
 #include "shell/workstation.h"
 
@@ -108,28 +108,6 @@ void setAddCardTypeDialog(AddCardTypeDialog dialog) {
 
 void setMemberMoneyReceiptPrinter(MemberMoneyReceiptPrinter printer) {
     receiptPrinter() = std::move(printer);
-}
-
-// ---- FloatingPanel ----
-
-FloatingPanel::FloatingPanel(QWidget* parent, bool hideOnLeave) : QFrame(parent), hideOnLeave_(hideOnLeave) {
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    hide();
-    connect(qApp, &QApplication::focusChanged, this, &FloatingPanel::focusMoved);
-}
-
-void FloatingPanel::popUp(QWidget* focus) {
-    adjustSize();
-    const QWidget* owner = parentWidget();
-    move((owner->width() - width()) / 2, (owner->height() - height()) / 3);
-    show();
-    raise();
-    if (focus) focus->setFocus();
-}
-
-void FloatingPanel::focusMoved(QWidget*, QWidget* now) {
-    if (hideOnLeave_ && isVisible() && now && now->window() == window() && !isAncestorOf(now)) hide();
 }
 
 // ---- TFhyxx ----

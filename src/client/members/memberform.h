@@ -4,10 +4,10 @@
 // and the photo. Saving sends the member packet to Update_Member_PC and the photo to Update_Image.
 
 #include "common/dataset.h"
+#include "members/floatingpanel.h"
 #include "members/memberformlogic.h"
 
 #include <QDialog>
-#include <QFrame>
 #include <functional>
 
 class QCheckBox;
@@ -34,18 +34,6 @@ void setAddCardTypeDialog(AddCardTypeDialog dialog);
 // The stored-value receipt (PrintXP_Member_Money) as the receipt printing provides it.
 using MemberMoneyReceiptPrinter = std::function<void(const memberform::MemberMoneyReceipt&)>;
 void setMemberMoneyReceiptPrinter(MemberMoneyReceiptPrinter printer);
-
-// A panel over the form; optionally hidden as soon as the focus leaves it.
-class FloatingPanel : public QFrame {
-    Q_OBJECT
-public:
-    FloatingPanel(QWidget* parent, bool hideOnLeave);
-    void popUp(QWidget* focus);
-
-private:
-    void focusMoved(QWidget* old, QWidget* now);
-    bool hideOnLeave_;
-};
 
 class TFhyxx : public QDialog {
     Q_OBJECT

@@ -3,9 +3,9 @@
 // messages), the birthday as "mm-dd", the member packet Hyxx sent to Update_Member_PC, the
 // deposit question and the stored-value receipt of a new member's opening balance.
 
-#include "shell/receipts.h"
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "shell/receipts.h"
 
 #include <QString>
 #include <functional>

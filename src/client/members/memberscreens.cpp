@@ -2,8 +2,6 @@
 
 #include "cardtypedialogs.h"
 #include "cardtypes.h"
-#include "shell/receipts.h"
-#include "shell/screenopeners.h"
 #include "memberbrowser.h"
 #include "memberform.h"
 #include "recharge.h"
@@ -11,6 +9,8 @@
 #include "shell/messagebox.h"
 #include "shell/panels.h"
 #include "shell/publicroutines.h"
+#include "shell/receipts.h"
+#include "shell/screenopeners.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "recharge.h"
 
-#include "shell/screenopeners.h"
 #include "members/paymentrecords.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/formparts.h"
@@ -9,6 +8,7 @@
 #include "shell/messagebox.h"
 #include "shell/numberfilter.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 
 #include <QApplication>
 #include <QCheckBox>

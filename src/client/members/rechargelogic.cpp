@@ -4,7 +4,6 @@
 #include "shell/numbertext.h"
 #include "shell/rights.h"
 
-
 namespace vs::client::rechargelogic {
 
 namespace {

@@ -3,9 +3,9 @@
 // payment credits (the bonus of the stored-value type, the uses of a count-card package), the
 // confirmation, the packet for the server, the receipt record and the notice record.
 
-#include "shell/receipts.h"
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "shell/receipts.h"
 #include "sms/notices.h"
 
 #include <QString>

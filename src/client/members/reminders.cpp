@@ -3,7 +3,6 @@
 
 #include "cardmaintenance.h"
 #include "common/sqlquote.h"
-#include "shell/screenopeners.h"
 #include "memberquery.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
@@ -11,6 +10,7 @@
 #include "shell/messagebox.h"
 #include "shell/rightcheck.h"
 #include "shell/rights.h"
+#include "shell/screenopeners.h"
 #include "shell/systemparams.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #pragma once
-// TF_ExchangeGoods "兑换商品": a member trades points for exchangeable goods; TF_E_Goods
-// "输入兑换数量" asks the quantity of one gift. Opened from the checkout screen.
+// TF_ExchangeGoods "兑换商品": a member trades points for exchangeable goods (the quantity of each
+// gift is asked by TF_E_Goods, points/giftquantity.h). Opened from the checkout screen.
 
-#include "shell/checkoutmember.h"
 #include "common/dataset.h"
 #include "points/giftexchangelogic.h"
+#include "shell/checkoutmember.h"
 
 #include <QDialog>
 
@@ -15,31 +15,6 @@ class QPushButton;
 namespace vs::client {
 
 class DataGrid;
-
-class TF_E_Goods : public QDialog {
-    Q_OBJECT
-public:
-    TF_E_Goods(const giftexchange::GiftGoods& goods, QWidget* parent = nullptr);
-
-    // "保存": a quantity whose whole-number part is 0 is refused.
-    void save();
-    double quantity() const;
-    int points() const;
-    QString note() const;
-
-    QLabel* Label_spbh;       // 商品编号
-    QLabel* Label_spmc;       // 商品名称
-    QLineEdit* Edit_sl;       // 兑换数量
-    QLineEdit* Edit_jf;       // 所需积分 (shown only)
-    QLabel* Label_jf;         // points + "分"
-    QLineEdit* Edit_bz;       // 备注
-    QPushButton* Button_Save; // 保存
-    QPushButton* Button_Exit; // 退出
-
-private:
-    void recompute();
-    giftexchange::GiftGoods goods_;
-};
 
 class TF_ExchangeGoods : public QDialog {
     Q_OBJECT

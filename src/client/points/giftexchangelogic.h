@@ -2,8 +2,8 @@
 // Gift exchange without windows: the exchangeable goods and their search, the gift lines sent to
 // the server, the points check, the receipt lines and the exchange notice.
 
-#include "shell/receipts.h"
 #include "common/dataset.h"
+#include "shell/receipts.h"
 #include "sms/notices.h"
 
 #include <QString>

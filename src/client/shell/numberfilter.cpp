@@ -65,5 +65,4 @@ bool NumberFieldFilter::eventFilter(QObject* watched, QEvent* event) {
     return QValidator::eventFilter(watched, event);
 }
 
-
 } // namespace vs::client

@@ -1,8 +1,8 @@
 // Card maintenance, member query and reminders: the checks and SQL texts that need no window.
 
 #include "common/sqlquote.h"
-#include "shell/calendar.h"
 #include "members/maintenancelogic.h"
+#include "shell/calendar.h"
 
 #include <gtest/gtest.h>
 

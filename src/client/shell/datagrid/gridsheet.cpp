@@ -9,5 +9,4 @@ QString GridSheet::text(int row, int column) const {
     return cellText(rows.at(row).at(column), c.type, c.format);
 }
 
-
 } // namespace vs::client

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Checks every include of the client against its layers:
+#  - each file of the client folder belongs to one library (the lists in src/client/CMakeLists.txt,
+#    written by CMake to <build>/client-layers.txt);
+#  - a file includes only files of its own library or of the libraries it links, directly or not;
+#  - nothing resolves against src/server;
+#  - subsystems depend downward only: a file includes no file of a subsystem of the same or a
+#    higher rank (so there is no cycle between subsystems either).
+# Usage: scripts/check-layers.sh <build>/client-layers.txt [client folder, default src/client]
+set -euo pipefail
+
+layers_file=${1:?usage: check-layers.sh <client-layers.txt> [client folder]}
+client_dir=$(realpath "${2:-$(dirname "$0")/../src/client}")
+src_dir=$(dirname "$client_dir")
+
+# Subsystem folders from the bottom up; the program (the main window and main) is above them all.
+declare -A rank=([proxy]=0 [sms]=0 [shell]=1 [members]=2 [goods]=2 [points]=2 [checkout]=3 [reports]=4
+                 [program]=9)
+program_libraries=" vs_client_program VarnelSoft_Member_Client "
+
+declare -A library_of links
+library=
+while read -r key rest; do
+    case $key in
+    library) library=$rest ;;
+    links) links[$library]=$rest ;;
+    files) for f in $rest; do library_of[$f]=$library; done ;;
+    esac
+done <"$layers_file"
+
+# The libraries a library may reach: itself and everything it links, directly or not.
+reachable() {
+    local seen=" $1 " queue=($1) next
+    while ((${#queue[@]})); do
+        next=${queue[0]}
+        queue=("${queue[@]:1}")
+        for l in ${links[$next]:-}; do
+            [[ $seen == *" $l "* ]] && continue
+            seen+="$l "
+            queue+=("$l")
+        done
+    done
+    echo "$seen"
+}
+declare -A allowed
+for l in "${!links[@]}"; do allowed[$l]=$(reachable "$l"); done
+
+subsystem_of() { # sets sub to the subsystem of a client file
+    if [[ $program_libraries == *" ${library_of[$1]:-} "* ]]; then sub_=program; else sub_=${1%%/*}; fi
+}
+
+normalize() { # sets path_ to a relative path without "." and ".." parts
+    local part parts=() IFS=/
+    for part in $1; do
+        case $part in
+        . | "") ;;
+        ..) ((${#parts[@]})) && unset 'parts[-1]' ;;
+        *) parts+=("$part") ;;
+        esac
+    done
+    path_="${parts[*]}"
+}
+
+failures=0
+fail() {
+    echo "layers: $*"
+    failures=$((failures + 1))
+}
+
+cd "$client_dir"
+mapfile -t files < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+for file in "${files[@]}"; do
+    [[ -n ${library_of[$file]:-} ]] || fail "$file is in no library of src/client/CMakeLists.txt"
+    subsystem_of "$file"
+    [[ -n ${rank[$sub_]:-} ]] || fail "$file: subsystem $sub_ has no rank in ${0##*/}"
+done
+
+# One line per include: file, then the name included.
+while IFS=$'\t' read -r file name; do
+    lib=${library_of[$file]:-}
+    [[ -n $lib ]] || continue # reported above
+    subsystem_of "$file"
+    sub=$sub_
+    target=
+    for candidate in "${file%/*}/$name" "$name"; do
+        if [[ -f $candidate ]]; then
+            normalize "$candidate"
+            target=$path_
+            break
+        fi
+    done
+    if [[ -z $target ]]; then
+        [[ $name == server/* && -f $src_dir/$name ]] && fail "$file includes $name from src/server"
+        continue # common, devices, or outside the project
+    fi
+    target_lib=${library_of[$target]:-}
+    [[ -n $target_lib ]] || continue # reported above
+    if [[ ${allowed[$lib]} != *" $target_lib "* ]]; then
+        fail "$file ($lib) includes $target ($target_lib), a library it does not link"
+    fi
+    subsystem_of "$target"
+    if [[ $sub_ != "$sub" && -n ${rank[$sub_]:-} && -n ${rank[$sub]:-} ]] && ((rank[$sub_] >= rank[$sub])); then
+        fail "$file includes $target: $sub may include only subsystems below it, not $sub_"
+    fi
+done < <(grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${files[@]}" |
+    sed 's/^\([^:]*\):[^"]*"\([^"]*\)".*/\1\t\2/')
+
+if ((failures)); then
+    echo "layers: $failures include(s) against the layers"
+    exit 1
+fi
+echo "layers: every include of the client goes downward"
