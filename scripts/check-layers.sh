@@ -4,6 +4,8 @@
 #    written by CMake to <build>/client-layers.txt);
 #  - a file includes only files of its own library or of the libraries it links, directly or not;
 #  - nothing resolves against src/server;
+#  - the logic library names no Qt Gui or Widgets header (without their include paths a plain
+#    <QDialog> does not compile there, but <QtWidgets/QDialog> would);
 #  - subsystems depend downward only: a file includes no file of a subsystem of the same or a
 #    higher rank (so there is no cycle between subsystems either).
 # Usage: scripts/check-layers.sh <build>/client-layers.txt [client folder, default src/client]
@@ -17,6 +19,7 @@ src_dir=$(dirname "$client_dir")
 declare -A rank=([proxy]=0 [sms]=0 [shell]=1 [members]=2 [goods]=2 [points]=2 [checkout]=3 [reports]=4
                  [program]=9)
 program_libraries=" vs_client_program VarnelSoft_Member_Client "
+core_only_library=vs_client_logic
 
 declare -A library_of links
 library=
@@ -75,6 +78,11 @@ for file in "${files[@]}"; do
     [[ -n ${rank[$sub_]:-} ]] || fail "$file: subsystem $sub_ has no rank in ${0##*/}"
 done
 
+while IFS=: read -r file line; do
+    [[ ${library_of[$file]:-} == "$core_only_library" ]] && fail "$file ($core_only_library) includes $line"
+done < <(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Qt(Gui|Widgets|PrintSupport|Multimedia|MultimediaWidgets|Svg|OpenGL)/' "${files[@]}" |
+    sed 's/^\([^:]*\):[[:space:]]*#[[:space:]]*include[[:space:]]*/\1:/')
+
 # One line per include: file, then the name included.
 while IFS=$'\t' read -r file name; do
     lib=${library_of[$file]:-}
@@ -106,7 +114,7 @@ done < <(grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${files[@]}" 
     sed 's/^\([^:]*\):[^"]*"\([^"]*\)".*/\1\t\2/')
 
 if ((failures)); then
-    echo "layers: $failures include(s) against the layers"
+    echo "layers: $failures problem(s) against the layers"
     exit 1
 fi
 echo "layers: every include of the client goes downward"
