@@ -4,6 +4,8 @@
 #    written by CMake to <build>/client-layers.txt);
 #  - a file includes only files of its own library or of the libraries it links, directly or not;
 #  - nothing resolves against src/server;
+#  - a header of a library whose include root links its headers one by one names the headers of
+#    other libraries by their folder (a plain "name.h" is not found beside the link);
 #  - the logic library names no Qt Gui or Widgets header (without their include paths a plain
 #    <QDialog> does not compile there, but <QtWidgets/QDialog> would);
 #  - subsystems depend downward only: a file includes no file of a subsystem of the same or a
@@ -21,12 +23,13 @@ declare -A rank=([proxy]=0 [sms]=0 [shell]=1 [members]=2 [goods]=2 [points]=2 [c
 program_libraries=" vs_client_program VarnelSoft_Member_Client "
 core_only_library=vs_client_logic
 
-declare -A library_of links
+declare -A library_of links root
 library=
 while read -r key rest; do
     case $key in
     library) library=$rest ;;
     links) links[$library]=$rest ;;
+    root) root[$library]=$rest ;;
     files) for f in $rest; do library_of[$f]=$library; done ;;
     esac
 done <"$layers_file"
@@ -103,6 +106,9 @@ while IFS=$'\t' read -r file name; do
     fi
     target_lib=${library_of[$target]:-}
     [[ -n $target_lib ]] || continue # reported above
+    if [[ $file == *.h && $name != */* && $target_lib != "$lib" && ${root[$lib]:-} == files ]]; then
+        fail "$file includes \"$name\" of $target_lib: name it by its folder (${target})"
+    fi
     if [[ ${allowed[$lib]} != *" $target_lib "* ]]; then
         fail "$file ($lib) includes $target ($target_lib), a library it does not link"
     fi

@@ -1,5 +1,6 @@
 #include "everyday.h"
 
+#include "common/sqlquote.h"
 #include "datagrid/datagrid.h"
 #include "gateway.h"
 #include "systemparams.h"

@@ -3,7 +3,7 @@
 // sign-in); it hosts the checkout view and the four panels, the menu, the top and left buttons,
 // the function keys of the checkout, the status bar, the daily list and holiday greetings.
 
-#include "appinfo.h"
+#include "shell/appinfo.h"
 
 #include <QHash>
 #include <QMainWindow>
