@@ -55,8 +55,7 @@ protected:
     MethodAnswer call(MethodId id, std::vector<WireValue> args) {
         auto lease = database->acquire();
         server::CallContext ctx{methodInfo(id), client_, *lease, sessions};
-        server::Args a(args);
-        const WireValue r = (*table.find(id))(ctx, a);
+        const WireValue r = (*table.find(id))(ctx, args);
         return {std::get<std::int32_t>(r), std::move(args)};
     }
 

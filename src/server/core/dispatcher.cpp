@@ -30,8 +30,7 @@ Reply Dispatcher::call(std::string_view methodName, const QString& clientId, con
         if (!handler) throw NotImplementedError(std::string("服务器尚未实现该功能：") + method->name);
         auto lease = database_.acquire();
         CallContext ctx{*method, clientId, *lease, sessions_};
-        Args args(values);
-        const WireValue result = (*handler)(ctx, args);
+        const WireValue result = (*handler)(ctx, values);
         return {200, encodeResponse(*method, values, result), resultText(result)};
     } catch (const WireError& e) {
         return errorReply(400, QString::fromUtf8(e.what()));

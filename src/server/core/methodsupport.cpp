@@ -9,8 +9,7 @@ QString operatorFor(const CallContext& ctx, const QString& named) {
     return signedIn.isEmpty() ? named : signedIn;
 }
 
-DataSet packetArg(Args& a, size_t i, const QString& what) {
-    RemoteVariant& v = a.variant(i);
+DataSet packetArg(const RemoteVariant& v, const QString& what) {
     if (!v.isPacket()) throw members::Refused(kMethodFailed, QStringLiteral("%1为空，无法保存！").arg(what));
     return v.packet();
 }

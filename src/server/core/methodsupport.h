@@ -16,8 +16,8 @@ inline constexpr std::int32_t kMethodFailed = 1;
 // The operator named in the log: the one signed in on this client, else the one the call names.
 QString operatorFor(const CallContext& ctx, const QString& named);
 
-// The data packet of argument i; refused with "<what>为空，无法保存！" when the argument holds none.
-DataSet packetArg(Args& a, size_t i, const QString& what);
+// The data packet of a variant argument; refused with "<what>为空，无法保存！" when it holds none.
+DataSet packetArg(const RemoteVariant& v, const QString& what);
 
 // How a method that answers through Result_Str numbers a refusal.
 enum class RefusalResult {
@@ -25,28 +25,29 @@ enum class RefusalResult {
     Code,   // the refusal's own code
 };
 
-// Runs work in one transaction and answers through Result_Str (argument 0): done is 0 with an
-// empty Result_Str; a refusal puts its reason there and answers as `refused` says; a database
-// failure puts its text there and answers 1. Nothing is changed unless the work is done.
-template <typename Work> WireValue withReason(CallContext& ctx, Args& a, RefusalResult refused, Work&& work) {
+// Runs work in one transaction and answers through Result_Str: done is 0 with an empty
+// Result_Str; a refusal puts its reason there and answers as `refused` says; a database failure
+// puts its text there and answers 1. Nothing is changed unless the work is done.
+template <typename Work>
+std::int32_t withReason(CallContext& ctx, QString& resultStr, RefusalResult refused, Work&& work) {
     try {
         db::Transaction t(ctx.db);
         work();
         t.commit();
-        a.set(0, QString());
+        resultStr.clear();
         return kMethodOk;
     } catch (const members::Refused& e) {
-        a.set(0, e.reason());
+        resultStr = e.reason();
         return refused == RefusalResult::Code ? std::int32_t(e.code()) : kMethodFailed;
     } catch (const db::DatabaseError& e) {
-        a.set(0, QString::fromUtf8(e.what()));
+        resultStr = QString::fromUtf8(e.what());
         return kMethodFailed;
     }
 }
 
 // withReason for work that returns its Log_Work row ({log, operatorName}); a refusal answers 1.
-template <typename Work> WireValue withLoggedReason(CallContext& ctx, Args& a, Work&& work) {
-    return withReason(ctx, a, RefusalResult::Failed, [&] {
+template <typename Work> std::int32_t withLoggedReason(CallContext& ctx, QString& resultStr, Work&& work) {
+    return withReason(ctx, resultStr, RefusalResult::Failed, [&] {
         const auto done = work();
         writeWorkLog(ctx.db, done.log, done.operatorName);
     });
@@ -54,7 +55,7 @@ template <typename Work> WireValue withLoggedReason(CallContext& ctx, Args& a, W
 
 // Runs work in one transaction for the methods that answer with a number only: 0 when done, the
 // refusal's code when refused. A database failure is raised, so the counter shows its text.
-template <typename Work> WireValue withCode(CallContext& ctx, Work&& work) {
+template <typename Work> std::int32_t withCode(CallContext& ctx, Work&& work) {
     try {
         db::Transaction t(ctx.db);
         work();

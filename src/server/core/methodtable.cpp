@@ -5,7 +5,7 @@
 
 namespace vs::server {
 
-void MethodTable::add(MethodId id, Handler handler) {
+void MethodTable::addHandler(MethodId id, Handler handler) {
     auto& slot = handlers_.at(size_t(id));
     if (slot) throw std::logic_error(std::string("method registered twice: ") + methodInfo(id).name);
     slot = std::move(handler);

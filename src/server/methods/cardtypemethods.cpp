@@ -108,52 +108,52 @@ struct TypeRow {
     QString summary;
 };
 
-// AID, AC_R_Name, AC_Rebate, C_UP, C_Down
-TypeRow readLevel(Args& a) {
-    TypeRow r{checkedId(a.text(0)), checkedName(a.text(1), kLevelKind), {}, {}};
-    const double rate = a.number(2);
+// The readers take the arguments of the add and of the update method of their table, which
+// name them alike.
+
+const auto readLevel = [](const auto& a) {
+    TypeRow r{checkedId(a.AID), checkedName(a.AC_R_Name, kLevelKind), {}, {}};
+    const double rate = a.AC_Rebate;
     if (!(rate >= 0.0 && rate <= 1.0))
         refuse(TypeRefusal::InvalidValue, QStringLiteral("折扣率不应该大于1或小于0！"));
-    const Currency from = checkedMoney(a.number(3), QStringLiteral("等级区间"));
-    const Currency to = checkedMoney(a.number(4), QStringLiteral("等级区间"));
+    const Currency from = checkedMoney(a.C_UP, QStringLiteral("等级区间"));
+    const Currency to = checkedMoney(a.C_Down, QStringLiteral("等级区间"));
     if (to < from) refuse(TypeRefusal::InvalidValue, QStringLiteral("积分区间上限不应该大于下限！"));
     r.values = {rate, from, to};
     r.summary = QStringLiteral("折扣率%1，等级区间%2至%3")
                     .arg(QString::number(rate, 'f', 2), money2(from), money2(to));
     return r;
-}
+};
 
-// AID, AC_B_Name, AC_Class, AC_Percent, AC_Add, AC_Encouragement, AC_Bz
-TypeRow readStoredValue(Args& a) {
-    TypeRow r{checkedId(a.text(0)), checkedName(a.text(1), kStoredValueKind), {}, {}};
-    const std::int32_t cardClass = a.int32(2);
+const auto readStoredValue = [](const auto& a) {
+    TypeRow r{checkedId(a.AID), checkedName(a.AC_B_Name, kStoredValueKind), {}, {}};
+    const std::int32_t cardClass = a.AC_Class;
     if (cardClass != 1 && cardClass != 2)
         refuse(TypeRefusal::InvalidValue,
                QStringLiteral("储值卡种类只能是1（存款优惠）或2（消费金额转现金）！"));
-    double percent = a.number(3);
+    double percent = a.AC_Percent;
     if (percent == 0.0) percent = 1.0; // a rate left at 0 means no bonus
     if (!(std::isfinite(percent) && percent > 0.0))
         refuse(TypeRefusal::InvalidValue, QStringLiteral("存款优惠比例不能小于0！"));
-    const Currency threshold = checkedMoney(a.number(4), QStringLiteral("单次消费金额"));
-    const Currency credit = checkedMoney(a.number(5), QStringLiteral("向卡内存入金额"));
-    const QString note = a.text(6);
+    const Currency threshold = checkedMoney(a.AC_Add, QStringLiteral("单次消费金额"));
+    const Currency credit = checkedMoney(a.AC_Encouragement, QStringLiteral("向卡内存入金额"));
+    const QString note = a.AC_Bz;
     r.values = {std::int64_t(cardClass), percent, threshold, credit, note};
     r.summary = QStringLiteral("%1，%2").arg(
         cardClass == 1 ? QStringLiteral("存款优惠") : QStringLiteral("消费金额转现金"), note);
     return r;
-}
+};
 
-// AID, AName, APay, ACounts, ANote
-TypeRow readCount(Args& a) {
-    TypeRow r{checkedId(a.text(0)), checkedName(a.text(1), kCountKind), {}, {}};
-    const Currency price = checkedMoney(a.number(2), QStringLiteral("计次卡交费金额"));
-    const std::int32_t uses = a.int32(3);
+const auto readCount = [](const auto& a) {
+    TypeRow r{checkedId(a.AID), checkedName(a.AName, kCountKind), {}, {}};
+    const Currency price = checkedMoney(a.APay, QStringLiteral("计次卡交费金额"));
+    const std::int32_t uses = a.ACounts;
     if (uses < 0) refuse(TypeRefusal::InvalidValue, QStringLiteral("计次卡可使用次数不能小于0！"));
-    const QString note = a.text(4);
+    const QString note = a.ANote;
     r.values = {price, std::int64_t(uses), note};
     r.summary = note;
     return r;
-}
+};
 
 // ---- statements ---------------------------------------------------------------------------------
 
@@ -243,12 +243,12 @@ void updateType(CallContext& ctx, const CardKind& k, const TypeRow& r) {
     t.commit();
 }
 
-using RowReader = TypeRow (*)(Args&);
 using RowWriter = void (*)(CallContext&, const CardKind&, const TypeRow&);
 
 // A card-type method: 0 when saved; a refusal is logged with its reason and answered with its code.
-Handler typeMethod(const CardKind& kind, RowReader read, RowWriter write) {
-    return [&kind, read, write](CallContext& ctx, Args& a) -> WireValue {
+template <MethodArgs A, typename RowReader>
+void addTypeMethod(MethodTable& t, const CardKind& kind, RowReader read, RowWriter write) {
+    t.add<A>([&kind, read, write](CallContext& ctx, A& a) -> std::int32_t {
         try {
             write(ctx, kind, read(a));
             return kOk;
@@ -256,18 +256,18 @@ Handler typeMethod(const CardKind& kind, RowReader read, RowWriter write) {
             qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + r.reason();
             return std::int32_t(r.code());
         }
-    };
+    });
 }
 
-// ApplyLevelUpgrade(var Result_Str): every member with AutoUp moves to the level of his band.
-WireValue applyLevelUpgradeMethod(CallContext& ctx, Args& a) {
+// Every member with AutoUp moves to the level of his band.
+std::int32_t applyLevelUpgradeMethod(CallContext& ctx, args::ApplyLevelUpgrade& a) {
     try {
         const int changed = members::applyLevelUpgrade(ctx.db, QString(), operatorOf(ctx));
-        a.set(0, changed == 0 ? QStringLiteral("会员自动升级完成，没有需要调整等级的会员。")
-                              : QStringLiteral("会员自动升级完成，共%1名会员调整了等级。").arg(changed));
+        a.Result_Str = changed == 0 ? QStringLiteral("会员自动升级完成，没有需要调整等级的会员。")
+                                    : QStringLiteral("会员自动升级完成，共%1名会员调整了等级。").arg(changed);
         return kOk;
     } catch (const db::DatabaseError& e) {
-        a.set(0, QStringLiteral("会员自动升级失败：") + QString::fromUtf8(e.what()));
+        a.Result_Str = QStringLiteral("会员自动升级失败：") + QString::fromUtf8(e.what());
         return kFailed;
     }
 }
@@ -275,13 +275,13 @@ WireValue applyLevelUpgradeMethod(CallContext& ctx, Args& a) {
 } // namespace
 
 void registerCardTypeMethods(MethodTable& t) {
-    t.add(MethodId::AddRebate_Card, typeMethod(kLevelKind, readLevel, addType));
-    t.add(MethodId::UpdateRebate_CardByID, typeMethod(kLevelKind, readLevel, updateType));
-    t.add(MethodId::AddBank_Card, typeMethod(kStoredValueKind, readStoredValue, addType));
-    t.add(MethodId::UpdateBank_CardByID, typeMethod(kStoredValueKind, readStoredValue, updateType));
-    t.add(MethodId::AddDegree_Card, typeMethod(kCountKind, readCount, addType));
-    t.add(MethodId::UpdateDeGree_Card, typeMethod(kCountKind, readCount, updateType));
-    t.add(MethodId::ApplyLevelUpgrade, applyLevelUpgradeMethod);
+    addTypeMethod<args::AddRebate_Card>(t, kLevelKind, readLevel, addType);
+    addTypeMethod<args::UpdateRebate_CardByID>(t, kLevelKind, readLevel, updateType);
+    addTypeMethod<args::AddBank_Card>(t, kStoredValueKind, readStoredValue, addType);
+    addTypeMethod<args::UpdateBank_CardByID>(t, kStoredValueKind, readStoredValue, updateType);
+    addTypeMethod<args::AddDegree_Card>(t, kCountKind, readCount, addType);
+    addTypeMethod<args::UpdateDeGree_Card>(t, kCountKind, readCount, updateType);
+    t.add(applyLevelUpgradeMethod);
 }
 
 } // namespace vs::server

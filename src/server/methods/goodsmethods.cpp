@@ -25,19 +25,18 @@ struct Done {
     QString log, operatorName;
 };
 
-// Update_Good(var Result_Str, Good)
-WireValue updateGood(CallContext& ctx, Args& a) {
-    return withLoggedReason(ctx, a, [&] {
-        goods::GoodsRecord g = goods::goodsFromPacket(packetArg(a, 1, QStringLiteral("商品资料")));
+std::int32_t updateGood(CallContext& ctx, args::Update_Good& a) {
+    return withLoggedReason(ctx, a.Result_Str, [&] {
+        goods::GoodsRecord g = goods::goodsFromPacket(packetArg(a.Good, QStringLiteral("商品资料")));
         g.operatorName = operatorFor(ctx, g.operatorName);
         return Done{goods::saveGoods(ctx.db, g), g.operatorName};
     });
 }
 
-// Update_Good_Sort(var Result_Str, Good_Sort): the whole edited list of sorts.
-WireValue updateGoodSort(CallContext& ctx, Args& a) {
-    return withLoggedReason(ctx, a, [&] {
-        DataSet list = packetArg(a, 1, QStringLiteral("商品类别"));
+// Good_Sort is the whole edited list of sorts.
+std::int32_t updateGoodSort(CallContext& ctx, args::Update_Good_Sort& a) {
+    return withLoggedReason(ctx, a.Result_Str, [&] {
+        DataSet list = packetArg(a.Good_Sort, QStringLiteral("商品类别"));
         QStringList sorts;
         for (list.first(); !list.eof(); list.next())
             sorts << list.field(u"G_Sort").asString();
@@ -45,9 +44,9 @@ WireValue updateGoodSort(CallContext& ctx, Args& a) {
     });
 }
 
-// AddGood_Unit(AUnit): the editor calls it before every save and ignores the result.
-WireValue addGoodUnit(CallContext& ctx, Args& a) {
-    const QString unit = a.text(0).trimmed();
+// The editor calls it before every save and ignores the result.
+std::int32_t addGoodUnit(CallContext& ctx, args::AddGood_Unit& a) {
+    const QString unit = a.AUnit.trimmed();
     try {
         db::Transaction t(ctx.db);
         if (goods::addUnit(ctx.db, unit))
@@ -59,43 +58,45 @@ WireValue addGoodUnit(CallContext& ctx, Args& a) {
     }
 }
 
-// Update_Sptj(var Result_Str, Good, Good_Mx): prices of one goods and its level prices.
-WireValue updateSptj(CallContext& ctx, Args& a) {
-    return withLoggedReason(ctx, a, [&] {
-        DataSet levels = a.variant(2).isPacket() ? a.variant(2).packet() : DataSet();
+// Good holds the prices of one goods, Good_Mx its level prices.
+std::int32_t updateSptj(CallContext& ctx, args::Update_Sptj& a) {
+    return withLoggedReason(ctx, a.Result_Str, [&] {
+        DataSet levels = a.Good_Mx.isPacket() ? a.Good_Mx.packet() : DataSet();
         const goods::PriceChange c =
-            goods::priceChangeFromPackets(packetArg(a, 1, QStringLiteral("商品价格")), levels);
+            goods::priceChangeFromPackets(packetArg(a.Good, QStringLiteral("商品价格")), levels);
         return Done{goods::applyPriceChange(ctx.db, c), operatorFor(ctx, QString())};
     });
 }
 
-// Update_Good_Cgjh(var Result_Str, Good) and Update_Good_Cgth(var Result_Str, Good, MinusStock)
-WireValue bookStock(CallContext& ctx, Args& a, goods::MoveKind kind, bool allowNegative) {
-    return withLoggedReason(ctx, a, [&] {
-        goods::StockOrder o = goods::stockOrderFromPacket(packetArg(a, 1, QStringLiteral("商品明细")), kind);
+// A purchase or a return to the supplier: Good holds its lines.
+template <typename Order>
+std::int32_t bookStock(CallContext& ctx, Order& a, goods::MoveKind kind, bool allowNegative) {
+    return withLoggedReason(ctx, a.Result_Str, [&] {
+        goods::StockOrder o =
+            goods::stockOrderFromPacket(packetArg(a.Good, QStringLiteral("商品明细")), kind);
         o.operatorName = operatorFor(ctx, o.operatorName);
         o.allowNegativeStock = allowNegative;
         return Done{goods::bookStockOrder(ctx.db, o), o.operatorName};
     });
 }
 
-WireValue updateGoodCgjh(CallContext& ctx, Args& a) {
+std::int32_t updateGoodCgjh(CallContext& ctx, args::Update_Good_Cgjh& a) {
     return bookStock(ctx, a, goods::MoveKind::Purchase, false);
 }
 
-WireValue updateGoodCgth(CallContext& ctx, Args& a) {
-    return bookStock(ctx, a, goods::MoveKind::Return, a.flag(2));
+std::int32_t updateGoodCgth(CallContext& ctx, args::Update_Good_Cgth& a) {
+    return bookStock(ctx, a, goods::MoveKind::Return, a.MinusStock);
 }
 
 } // namespace
 
 void registerGoodsMethods(MethodTable& t) {
-    t.add(MethodId::AddGood_Unit, addGoodUnit);
-    t.add(MethodId::Update_Good_Sort, updateGoodSort);
-    t.add(MethodId::Update_Good, updateGood);
-    t.add(MethodId::Update_Sptj, updateSptj);
-    t.add(MethodId::Update_Good_Cgjh, updateGoodCgjh);
-    t.add(MethodId::Update_Good_Cgth, updateGoodCgth);
+    t.add(addGoodUnit);
+    t.add(updateGoodSort);
+    t.add(updateGood);
+    t.add(updateSptj);
+    t.add(updateGoodCgjh);
+    t.add(updateGoodCgth);
 }
 
 } // namespace vs::server

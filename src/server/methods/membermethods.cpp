@@ -23,15 +23,14 @@ constexpr int kWeChatPageSize = 20;
 constexpr qsizetype kMaxPictureBytes = 4 * 1024 * 1024;
 
 // A member refusal answers with its own code in Result_Str methods too.
-template <typename Work> WireValue withReason(CallContext& ctx, Args& a, Work&& work) {
-    return vs::server::withReason(ctx, a, RefusalResult::Code, std::forward<Work>(work));
+template <typename Work> std::int32_t withReason(CallContext& ctx, QString& resultStr, Work&& work) {
+    return vs::server::withReason(ctx, resultStr, RefusalResult::Code, std::forward<Work>(work));
 }
 
-// Update_Member_PC(var Result_Str, Hyxx)
-WireValue updateMemberPc(CallContext& ctx, Args& a) {
-    return withReason(ctx, a, [&] {
-        if (!a.variant(1).isPacket()) throw Refused(kFailed, QStringLiteral("会员资料为空，无法保存！"));
-        members::MemberRecord m = members::memberFromPacket(a.variant(1).packet());
+std::int32_t updateMemberPc(CallContext& ctx, args::Update_Member_PC& a) {
+    return withReason(ctx, a.Result_Str, [&] {
+        if (!a.Hyxx.isPacket()) throw Refused(kFailed, QStringLiteral("会员资料为空，无法保存！"));
+        members::MemberRecord m = members::memberFromPacket(a.Hyxx.packet());
         m.operatorName = operatorFor(ctx, m.operatorName);
         members::saveMember(ctx.db, m);
         writeWorkLog(ctx.db,
@@ -41,11 +40,11 @@ WireValue updateMemberPc(CallContext& ctx, Args& a) {
     });
 }
 
-// Update_Image(var Result_Str, M_id, v1): the photo's bytes, or nothing to clear it.
-WireValue updateImage(CallContext& ctx, Args& a) {
-    const QString card = a.text(1).trimmed();
-    return withReason(ctx, a, [&] {
-        const RemoteVariant& v = a.variant(2);
+// v1 holds the photo's bytes, or nothing to clear it.
+std::int32_t updateImage(CallContext& ctx, args::Update_Image& a) {
+    const QString card = a.M_id.trimmed();
+    return withReason(ctx, a.Result_Str, [&] {
+        const RemoteVariant& v = a.v1;
         if (v.isPacket()) throw Refused(kFailed, QStringLiteral("照片数据格式不正确！"));
         const QByteArray bytes = v.isBytes() ? v.bytes() : QByteArray();
         if (bytes.size() > kMaxPictureBytes)
@@ -85,72 +84,68 @@ DataSet weChatPage(db::Connection& db, const QString& query, int page) {
     return out;
 }
 
-// Select_wxSelectUser(var Result_Str, str, wxSelect, var v1): one page of the shop's WeChat
-// followers whose nickname or OpenID contains str; page 0 is the first.
-WireValue selectWxSelectUser(CallContext& ctx, Args& a) {
+// One page (wxSelect, 0 is the first) of the shop's WeChat followers whose nickname or OpenID
+// contains str.
+std::int32_t selectWxSelectUser(CallContext& ctx, args::Select_wxSelectUser& a) {
     try {
-        a.set(3, RemoteVariant(weChatPage(ctx.db, a.text(1).trimmed(), a.int32(2))));
-        a.set(0, QString());
+        a.v1 = RemoteVariant(weChatPage(ctx.db, a.str.trimmed(), a.wxSelect));
+        a.Result_Str.clear();
         return kOk;
     } catch (const db::DatabaseError& e) {
-        a.set(0, QString::fromUtf8(e.what()));
+        a.Result_Str = QString::fromUtf8(e.what());
         return kFailed;
     }
 }
 
-// DeleteMemberByID(AID, AMName, ACzy)
-WireValue deleteMemberById(CallContext& ctx, Args& a) {
-    const QString card = a.text(0).trimmed();
+std::int32_t deleteMemberById(CallContext& ctx, args::DeleteMemberByID& a) {
+    const QString card = a.AID.trimmed();
     return withCode(ctx, [&] {
         members::deleteMember(ctx.db, card);
-        writeWorkLog(ctx.db, QStringLiteral("删除会员：%1（%2）").arg(card, a.text(1)),
-                     operatorFor(ctx, a.text(2)));
+        writeWorkLog(ctx.db, QStringLiteral("删除会员：%1（%2）").arg(card, a.AMName),
+                     operatorFor(ctx, a.ACzy));
     });
 }
 
-// ChangeCardNo(ANewCardNo, AOldCardNo, ABz, ACzy, AOldCardNo_ID)
-WireValue changeCardNo(CallContext& ctx, Args& a) {
-    const members::CardChange change{a.text(0).trimmed(), a.text(1).trimmed(), a.text(2),
-                                     operatorFor(ctx, a.text(3)), a.text(4).trimmed()};
+std::int32_t changeCardNo(CallContext& ctx, args::ChangeCardNo& a) {
+    const members::CardChange change{a.ANewCardNo.trimmed(), a.AOldCardNo.trimmed(), a.ABz,
+                                     operatorFor(ctx, a.ACzy), a.AOldCardNo_ID.trimmed()};
     return withCode(ctx, [&] { members::changeCardNumber(ctx.db, change); });
 }
 
-// Transfer(AFromCardNo, AToCardNo, ACzy, ABz, Chain_Name, AAmount)
-WireValue transferMoney(CallContext& ctx, Args& a) {
+std::int32_t transferMoney(CallContext& ctx, args::Transfer& a) {
     const members::TransferOrder order{
-        a.text(0).trimmed(), a.text(1).trimmed(), operatorFor(ctx, a.text(2)),
-        a.text(3),           a.text(4),           Currency::fromDouble(a.number(5))};
+        a.AFromCardNo.trimmed(),        a.AToCardNo.trimmed(), operatorFor(ctx, a.ACzy), a.ABz, a.Chain_Name,
+        Currency::fromDouble(a.AAmount)};
     return withCode(ctx, [&] { members::transfer(ctx.db, order); });
 }
 
-// Update_Member_Money_PC(var Result_Str, Hyxx): one recharge of the recharge screen.
-WireValue updateMemberMoneyPc(CallContext& ctx, Args& a) {
-    return withReason(ctx, a, [&] {
-        if (!a.variant(1).isPacket()) throw Refused(kFailed, QStringLiteral("交费资料为空，无法保存！"));
-        members::Recharge r = members::rechargeFromPacket(a.variant(1).packet());
+// Hyxx holds one recharge of the recharge screen.
+std::int32_t updateMemberMoneyPc(CallContext& ctx, args::Update_Member_Money_PC& a) {
+    return withReason(ctx, a.Result_Str, [&] {
+        if (!a.Hyxx.isPacket()) throw Refused(kFailed, QStringLiteral("交费资料为空，无法保存！"));
+        members::Recharge r = members::rechargeFromPacket(a.Hyxx.packet());
         r.operatorName = operatorFor(ctx, r.operatorName);
         members::recharge(ctx.db, r);
     });
 }
 
-// VerifyMemberPassword(var Result_Str, M_id, Password): blanks typed around the password are
-// ignored; a member without a password always passes.
-WireValue verifyMemberPassword(CallContext& ctx, Args& a) {
-    const QString card = a.text(1).trimmed();
-    const std::string typed = a.text(2).trimmed().toStdString();
+// Blanks typed around the password are ignored; a member without a password always passes.
+std::int32_t verifyMemberPassword(CallContext& ctx, args::VerifyMemberPassword& a) {
+    const QString card = a.M_id.trimmed();
+    const std::string typed = a.Password.trimmed().toStdString();
     DataSet r = ctx.db.query("select M_Pass from Member where M_id=?", {card});
     if (r.isEmpty()) {
-        a.set(0, QStringLiteral("会员卡号“%1”不存在！").arg(card));
+        a.Result_Str = QStringLiteral("会员卡号“%1”不存在！").arg(card);
         return kCannotVerify;
     }
     const std::string stored = r.field(0).asString().toStdString();
-    a.set(0, QString());
+    a.Result_Str.clear();
     if (stored.empty()) return kOk;
     if (!verifyPassword(stored, typed)) {
         db::Transaction t(ctx.db);
         writeWorkLog(ctx.db, QStringLiteral("会员密码验证失败：%1").arg(card), operatorFor(ctx, QString()));
         t.commit();
-        a.set(0, QStringLiteral("密码不正确，请重新输入！"));
+        a.Result_Str = QStringLiteral("密码不正确，请重新输入！");
         return kWrongPassword;
     }
     if (needsRehash(stored)) {
@@ -165,14 +160,14 @@ WireValue verifyMemberPassword(CallContext& ctx, Args& a) {
 } // namespace
 
 void registerMemberMethods(MethodTable& t) {
-    t.add(MethodId::Update_Member_PC, updateMemberPc);
-    t.add(MethodId::Update_Image, updateImage);
-    t.add(MethodId::Select_wxSelectUser, selectWxSelectUser);
-    t.add(MethodId::DeleteMemberByID, deleteMemberById);
-    t.add(MethodId::ChangeCardNo, changeCardNo);
-    t.add(MethodId::Transfer, transferMoney);
-    t.add(MethodId::Update_Member_Money_PC, updateMemberMoneyPc);
-    t.add(MethodId::VerifyMemberPassword, verifyMemberPassword);
+    t.add(updateMemberPc);
+    t.add(updateImage);
+    t.add(selectWxSelectUser);
+    t.add(deleteMemberById);
+    t.add(changeCardNo);
+    t.add(transferMoney);
+    t.add(updateMemberMoneyPc);
+    t.add(verifyMemberPassword);
 }
 
 } // namespace vs::server

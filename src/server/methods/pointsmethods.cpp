@@ -16,29 +16,28 @@ namespace {
 
 // withCode for work that returns the log text, logged under the operator.
 template <typename Work>
-WireValue withLoggedCode(CallContext& ctx, const QString& operatorName, Work&& work) {
+std::int32_t withLoggedCode(CallContext& ctx, const QString& operatorName, Work&& work) {
     return withCode(ctx, [&] { writeWorkLog(ctx.db, work(), operatorName); });
 }
 
-// SaveCountConsume(AM_ID, ACzy, AC_M_ID, ABz, AMC, AHylx, AC_Name, AAmount, ASycs, APrintFlag):
-// the uses left are worked out here from the card, not taken from the counter.
-WireValue saveCountConsume(CallContext& ctx, Args& a) {
+// The uses left are worked out here from the card, not taken from the counter (ASycs).
+std::int32_t saveCountConsume(CallContext& ctx, args::SaveCountConsume& a) {
     points::CountConsumption c;
-    c.card = a.text(0).trimmed();
-    c.operatorName = operatorFor(ctx, a.text(1));
-    c.subCard = a.text(2).trimmed();
-    c.remark = a.text(3);
-    c.branch = a.text(6);
-    c.uses = a.number(7);
+    c.card = a.AM_ID.trimmed();
+    c.operatorName = operatorFor(ctx, a.ACzy);
+    c.subCard = a.AC_M_ID.trimmed();
+    c.remark = a.ABz;
+    c.branch = a.AC_Name;
+    c.uses = a.AAmount;
     return withLoggedCode(ctx, c.operatorName, [&] {
         return points::consumeUses(ctx.db, c, QDateTime::currentDateTime()).logText;
     });
 }
 
-// SaveExchange(AMID, ACzy, V): V holds the gift lines.
-WireValue saveExchange(CallContext& ctx, Args& a) {
-    const QString card = a.text(0).trimmed(), operatorName = operatorFor(ctx, a.text(1));
-    RemoteVariant& v = a.variant(2);
+// V holds the gift lines.
+std::int32_t saveExchange(CallContext& ctx, args::SaveExchange& a) {
+    const QString card = a.AMID.trimmed(), operatorName = operatorFor(ctx, a.ACzy);
+    const RemoteVariant& v = a.V;
     return withLoggedCode(ctx, operatorName, [&] {
         const points::ExchangeOrder order =
             points::exchangeOrderFromPacket(card, operatorName, v.isPacket() ? v.packet() : DataSet());
@@ -46,18 +45,14 @@ WireValue saveExchange(CallContext& ctx, Args& a) {
     });
 }
 
-// Delete_Exchange(var Result_Str, id)
-WireValue deleteExchange(CallContext& ctx, Args& a) {
-    const QString id = a.text(1);
-    return withReason(ctx, a, RefusalResult::Failed, [&] {
-        writeWorkLog(ctx.db, points::deleteExchange(ctx.db, id), operatorFor(ctx, QString()));
+std::int32_t deleteExchange(CallContext& ctx, args::Delete_Exchange& a) {
+    return withReason(ctx, a.Result_Str, RefusalResult::Failed, [&] {
+        writeWorkLog(ctx.db, points::deleteExchange(ctx.db, a.id), operatorFor(ctx, QString()));
     });
 }
 
-// UpdateMemberIntegral(AMID, AMC, ACzy, ABz, AAmount, ASyjf, APrintFlag)
-WireValue updateMemberIntegral(CallContext& ctx, Args& a) {
-    const points::PointsAdjustment adjustment{a.text(0).trimmed(), operatorFor(ctx, a.text(2)), a.text(3),
-                                              a.int32(4)};
+std::int32_t updateMemberIntegral(CallContext& ctx, args::UpdateMemberIntegral& a) {
+    const points::PointsAdjustment adjustment{a.AMID.trimmed(), operatorFor(ctx, a.ACzy), a.ABz, a.AAmount};
     return withLoggedCode(ctx, adjustment.operatorName,
                           [&] { return points::adjustPoints(ctx.db, adjustment); });
 }
@@ -65,10 +60,10 @@ WireValue updateMemberIntegral(CallContext& ctx, Args& a) {
 } // namespace
 
 void registerPointsMethods(MethodTable& t) {
-    t.add(MethodId::SaveCountConsume, saveCountConsume);
-    t.add(MethodId::SaveExchange, saveExchange);
-    t.add(MethodId::Delete_Exchange, deleteExchange);
-    t.add(MethodId::UpdateMemberIntegral, updateMemberIntegral);
+    t.add(saveCountConsume);
+    t.add(saveExchange);
+    t.add(deleteExchange);
+    t.add(updateMemberIntegral);
 }
 
 } // namespace vs::server

@@ -21,8 +21,7 @@ constexpr std::int32_t kOk = kMethodOk;
 constexpr std::int32_t kRefusedSale = -1;
 constexpr std::int32_t kFailed = kMethodFailed;
 
-std::vector<checkout::SaleLine> linesArg(Args& a, size_t i, bool timed) {
-    const RemoteVariant& v = a.variant(i);
+std::vector<checkout::SaleLine> linesArg(const RemoteVariant& v, bool timed) {
     if (v.isNull()) return {};
     if (!v.isPacket()) throw Refused(members::kRefusedWithText, QStringLiteral("商品明细的数据格式不正确！"));
     return checkout::linesFromPacket(v.packet(), timed);
@@ -34,104 +33,95 @@ std::vector<checkout::SaleLine> joined(std::vector<checkout::SaleLine> a,
     return a;
 }
 
-Currency moneyArg(Args& a, size_t i) {
-    return Currency::fromDouble(a.number(i));
+Currency money(double amount) {
+    return Currency::fromDouble(amount);
 }
 
 // Ajfje: a number of points sent as floating point.
-std::int64_t pointsArg(Args& a, size_t i) {
-    const double v = a.number(i);
-    if (!std::isfinite(v)) throw Refused(members::kRefusedWithText, QStringLiteral("积分付款不正确！"));
-    return std::llround(v);
+std::int64_t paidPoints(double sent) {
+    if (!std::isfinite(sent)) throw Refused(members::kRefusedWithText, QStringLiteral("积分付款不正确！"));
+    return std::llround(sent);
 }
 
-// The fields SaveConsume and SaveReturn share, in the same positions.
-checkout::BillHeader headerArgs(const CallContext& ctx, Args& a) {
+// What SaveConsume and SaveReturn send alike; the voucher, Alipay, WeChat and other parts of the
+// payment are named differently by the two.
+template <typename Bill>
+checkout::BillHeader headerArgs(const CallContext& ctx, const Bill& a, Currency voucher, Currency alipay,
+                                Currency wechat, Currency other) {
     checkout::BillHeader h;
-    h.moment = a.moment(0);
-    h.operatorName = operatorFor(ctx, a.text(1));
-    h.member = a.text(2).trimmed();
-    h.remark = a.text(4);
-    h.childCard = a.text(5).trimmed();
-    h.paymentText = a.text(6);
-    h.branch = a.text(9);
+    h.moment = a.AOptDatetime;
+    h.operatorName = operatorFor(ctx, a.ACzy);
+    h.member = a.AM_Id.trimmed();
+    h.remark = a.ABz;
+    h.childCard = a.AC_M_ID.trimmed();
+    h.paymentText = a.AFkfs;
+    h.branch = a.AC_Name;
+    h.amount = money(a.AYsze);
+    h.payment = {money(a.Axj), money(a.ACzk), money(a.Axyk), voucher,
+                 alipay,       wechat,        other,         paidPoints(a.Ajfje)};
+    h.points = a.jf;
+    h.remainder = money(a.ASyje);
     return h;
 }
 
-// Runs a sale or a return in one transaction; the bill number goes to the by-reference argument.
-template <typename Work> WireValue savingBill(CallContext& ctx, Args& a, size_t idArg, Work&& work) {
+// Runs a sale or a return in one transaction; the bill number goes to Consume_id.
+template <typename Work> std::int32_t savingBill(CallContext& ctx, QString& consumeId, Work&& work) {
     try {
         db::Transaction t(ctx.db);
         const checkout::Saved s = work();
         writeWorkLog(ctx.db, s.log, s.operatorName);
         t.commit();
-        a.set(idArg, s.consumeId);
+        consumeId = s.consumeId;
         return kOk;
     } catch (const Refused& e) {
         qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + e.reason();
-        a.set(idArg, QString());
+        consumeId.clear();
         return kRefusedSale;
     }
 }
 
-// SaveConsume(AOptDatetime, ACzy, AM_Id, AC_B_Name, ABz, AC_M_ID, AFkfs, AC_R_Name, AMC, AC_Name,
-// ATemp_ID, Axfze, AYsze, ACzk, Axj, Axyk, Ajfje, jf, ASyje, Vspxx, var Consume_id, AMsg, AShow,
-// APrintFlag, FK_Djq, FK_Zfb, FK_Wx, FK_Qt, Vjssp)
-WireValue saveConsume(CallContext& ctx, Args& a) {
-    return savingBill(ctx, a, 20, [&] {
-        checkout::BillHeader h = headerArgs(ctx, a);
-        h.heldId = a.text(10).trimmed();
-        h.amount = moneyArg(a, 12);
-        h.payment = {moneyArg(a, 14), moneyArg(a, 13), moneyArg(a, 15), a.money(24),
-                     a.money(25),     a.money(26),     a.money(27),     pointsArg(a, 16)};
-        h.points = a.number(17);
-        h.remainder = moneyArg(a, 18);
-        return checkout::saveSale(ctx.db, h, joined(linesArg(a, 19, false), linesArg(a, 28, true)));
+std::int32_t saveConsume(CallContext& ctx, args::SaveConsume& a) {
+    return savingBill(ctx, a.Consume_id, [&] {
+        checkout::BillHeader h = headerArgs(ctx, a, a.FK_Djq, a.FK_Zfb, a.FK_Wx, a.FK_Qt);
+        h.heldId = a.ATemp_ID.trimmed();
+        return checkout::saveSale(ctx.db, h, joined(linesArg(a.Vspxx, false), linesArg(a.Vjssp, true)));
     });
 }
 
-// SaveReturn(AOptDatetime, ACzy, AM_Id, AC_B_Name, ABz, AC_M_ID, AFkfs, AC_R_Name, AMC, AC_Name,
-// Axfze, AYsze, ACzk, Axj, Axyk, Ajfje, jf, ASyje, AKnje, AHyjf, Adjq, AZfz, AWx, AQt, V, AMsg,
-// AShow, APrintFlag, var Consume_id)
-WireValue saveReturn(CallContext& ctx, Args& a) {
-    return savingBill(ctx, a, 28, [&] {
-        checkout::BillHeader h = headerArgs(ctx, a);
-        h.amount = moneyArg(a, 11);
-        h.payment = {moneyArg(a, 13), moneyArg(a, 12), moneyArg(a, 14), moneyArg(a, 20),
-                     moneyArg(a, 21), moneyArg(a, 22), moneyArg(a, 23), pointsArg(a, 15)};
-        h.points = a.number(16);
-        h.remainder = moneyArg(a, 17);
-        return checkout::saveReturn(ctx.db, h, linesArg(a, 24, false));
+std::int32_t saveReturn(CallContext& ctx, args::SaveReturn& a) {
+    return savingBill(ctx, a.Consume_id, [&] {
+        const checkout::BillHeader h =
+            headerArgs(ctx, a, money(a.Adjq), money(a.AZfz), money(a.AWx), money(a.AQt));
+        return checkout::saveReturn(ctx.db, h, linesArg(a.V, false));
     });
 }
 
-// Save_Gd(var Result_Str, djxx, spxx, jssp)
-WireValue saveGd(CallContext& ctx, Args& a) {
-    return withLoggedReason(ctx, a, [&] {
-        const RemoteVariant& header = a.variant(1);
-        if (!header.isPacket()) throw Refused(kFailed, QStringLiteral("挂单资料为空，无法挂单！"));
-        checkout::HeldOrder o = checkout::heldOrderFromPacket(header.packet());
+// djxx is the held order's header, spxx and jssp its ordinary and timed lines.
+std::int32_t saveGd(CallContext& ctx, args::Save_Gd& a) {
+    return withLoggedReason(ctx, a.Result_Str, [&] {
+        if (!a.djxx.isPacket()) throw Refused(kFailed, QStringLiteral("挂单资料为空，无法挂单！"));
+        checkout::HeldOrder o = checkout::heldOrderFromPacket(a.djxx.packet());
         o.operatorName = operatorFor(ctx, o.operatorName);
-        o.lines = joined(linesArg(a, 2, false), linesArg(a, 3, true));
+        o.lines = joined(linesArg(a.spxx, false), linesArg(a.jssp, true));
         return checkout::holdOrder(ctx.db, o);
     });
 }
 
-// Delete_Consume(var Result_Str, Consume_id, C_R_Name, Czy, AutoUp): the member's level and
-// automatic upgrade flag are read from his row, not taken from the counter.
-WireValue deleteConsume(CallContext& ctx, Args& a) {
-    return withLoggedReason(ctx, a, [&] {
-        return checkout::deleteBill(ctx.db, a.text(1).trimmed(), operatorFor(ctx, a.text(3)));
+// The member's level and automatic upgrade flag are read from his row, not taken from the
+// counter (C_R_Name, AutoUp).
+std::int32_t deleteConsume(CallContext& ctx, args::Delete_Consume& a) {
+    return withLoggedReason(ctx, a.Result_Str, [&] {
+        return checkout::deleteBill(ctx.db, a.Consume_id.trimmed(), operatorFor(ctx, a.Czy));
     });
 }
 
 } // namespace
 
 void registerSaleMethods(MethodTable& t) {
-    t.add(MethodId::SaveConsume, saveConsume);
-    t.add(MethodId::SaveReturn, saveReturn);
-    t.add(MethodId::Save_Gd, saveGd);
-    t.add(MethodId::Delete_Consume, deleteConsume);
+    t.add(saveConsume);
+    t.add(saveReturn);
+    t.add(saveGd);
+    t.add(deleteConsume);
 }
 
 } // namespace vs::server

@@ -16,40 +16,40 @@ namespace vs::server {
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
+constexpr std::int32_t kOk = 0;
+constexpr std::int32_t kFailed = 1;
 
 // Runs work; a database failure becomes result kFailed with its text in Result_Str.
-template <typename Work> WireValue withResultText(Args& args, size_t resultStrIndex, Work&& work) {
+template <typename Work> std::int32_t withResultText(QString& resultStr, Work&& work) {
     try {
         work();
-        args.set(resultStrIndex, QString());
-        return std::int32_t(kOk);
+        resultStr.clear();
+        return kOk;
     } catch (const db::DatabaseError& e) {
-        args.set(resultStrIndex, QString::fromUtf8(e.what()));
-        return std::int32_t(kFailed);
+        resultStr = QString::fromUtf8(e.what());
+        return kFailed;
     } catch (const sql::DialectError& e) {
-        args.set(resultStrIndex, QString::fromUtf8(e.what()));
-        return std::int32_t(kFailed);
+        resultStr = QString::fromUtf8(e.what());
+        return kFailed;
     }
 }
 
-WireValue echoString(CallContext&, Args& a) {
-    return a.text(0);
+QString echoString(CallContext&, args::EchoString& a) {
+    return a.Value;
 }
 
-WireValue reverseString(CallContext&, Args& a) {
-    QString s = a.text(0);
+QString reverseString(CallContext&, args::ReverseString& a) {
+    QString s = a.Value;
     std::reverse(s.begin(), s.end());
     return s;
 }
 
-WireValue exeSql(CallContext& ctx, Args& a) {
-    return withResultText(a, 0, [&] { runClientStatements(ctx.db, a.text(1)); });
+std::int32_t exeSql(CallContext& ctx, args::Exe_SQL& a) {
+    return withResultText(a.Result_Str, [&] { runClientStatements(ctx.db, a.SqlStr); });
 }
 
-WireValue getSearchData(CallContext& ctx, Args& a) {
-    return withResultText(a, 0, [&] { a.set(2, RemoteVariant(runClientQuery(ctx.db, a.text(1)))); });
+std::int32_t getSearchData(CallContext& ctx, args::GetSearchData& a) {
+    return withResultText(a.Result_Str, [&] { a.v1 = RemoteVariant(runClientQuery(ctx.db, a.SqlStr)); });
 }
 
 // The operator's row: id, stored password, rights texts.
@@ -74,16 +74,17 @@ OperatorRow loadOperator(db::Connection& db, const QString& name) {
     return r;
 }
 
-// CheckLogin(var ABh, var qx1..qx5, AMC, APwd, cc, AMsg, AShow): the server checks the
-// password; the client never sees the stored hash.
-WireValue checkLogin(CallContext& ctx, Args& a) {
-    const QString name = a.text(6);
-    const QString typed = a.text(7);
-    OperatorRow op = loadOperator(ctx.db, name);
+// The server checks the password; the client never sees the stored hash.
+bool checkLogin(CallContext& ctx, args::CheckLogin& a) {
+    const QString name = a.AMC;
+    const QString typed = a.APwd;
+    const OperatorRow op = loadOperator(ctx.db, name);
     const bool ok = op.found && verifyPassword(op.storedPass.toStdString(), typed.toStdString());
+    QString* const rights[] = {&a.qx1, &a.qx2, &a.qx3, &a.qx4, &a.qx5};
     if (!ok) {
-        for (size_t i = 0; i < 6; ++i)
-            a.set(i, QString());
+        a.ABh.clear();
+        for (QString* r : rights)
+            r->clear();
         db::Transaction t(ctx.db);
         writeWorkLog(ctx.db, QStringLiteral("登录失败：密码错误（%1）").arg(name), name);
         t.commit();
@@ -95,21 +96,20 @@ WireValue checkLogin(CallContext& ctx, Args& a) {
                        {QString::fromStdString(hashPassword(typed.toStdString())), op.id});
         t.commit();
     }
-    a.set(0, op.id);
-    for (size_t i = 0; i < 5; ++i)
-        a.set(i + 1, op.rights[i]);
+    a.ABh = op.id;
+    for (size_t i = 0; i < std::size(rights); ++i)
+        *rights[i] = op.rights[i];
     ctx.sessions.passwordVerified(ctx.clientId, name);
     return true;
 }
 
-// czydl(var Result_Str, U_Name, AppID, Client_Ver): records the sign-in of an operator whose
-// password this client instance has just proven.
-WireValue czydl(CallContext& ctx, Args& a) {
-    const QString name = a.text(1);
-    const QString appId = a.text(2);
+// Records the sign-in of an operator whose password this client instance has just proven.
+std::int32_t czydl(CallContext& ctx, args::czydl& a) {
+    const QString name = a.U_Name;
+    const QString appId = a.AppID;
     auto refuse = [&](const QString& why) {
-        a.set(0, why);
-        return std::int32_t(kFailed);
+        a.Result_Str = why;
+        return kFailed;
     };
     if (appId != ctx.clientId) return refuse(QStringLiteral("客户端标识与连接不符，拒绝登录。"));
     if (!loadOperator(ctx.db, name).found) return refuse(QStringLiteral("操作员不存在：%1").arg(name));
@@ -123,13 +123,13 @@ WireValue czydl(CallContext& ctx, Args& a) {
     writeWorkLog(ctx.db, QStringLiteral("登录系统"), name);
     t.commit();
     ctx.sessions.signedIn(ctx.clientId, name);
-    a.set(0, QString());
-    return std::int32_t(kOk);
+    a.Result_Str.clear();
+    return kOk;
 }
 
 // Start-of-day upkeep: members whose card expired before today are disabled.
-WireValue updateDqhy(CallContext& ctx, Args& a) {
-    return withResultText(a, 0, [&] {
+std::int32_t updateDqhy(CallContext& ctx, args::Update_Dqhy& a) {
+    return withResultText(a.Result_Str, [&] {
         db::Transaction t(ctx.db);
         const auto n = ctx.db.execute("update Member set M_State=1 where M_State=0 and End_Data<>'' and "
                                       "End_Data<? and M_id<>?",
@@ -142,41 +142,41 @@ WireValue updateDqhy(CallContext& ctx, Args& a) {
 }
 
 // Update_Date: the server's clock, so a counter can compare its own.
-WireValue updateDate(CallContext&, Args& a) {
-    a.set(0, nowText());
-    return std::int32_t(kOk);
+std::int32_t updateDate(CallContext&, args::Update_Date& a) {
+    a.Result_Str = nowText();
+    return kOk;
 }
 
-WireValue updateData(CallContext& ctx, Args& a) {
+std::int32_t updateData(CallContext& ctx, args::Update_Data& a) {
     try {
         const auto statements = db::upgradeSchema(ctx.db);
-        a.set(0, statements.empty()
-                     ? QStringLiteral("数据库已是最新版本。")
-                     : QStringLiteral("数据库升级完成，共执行 %1 项更新。").arg(statements.size()));
+        a.Result_Str = statements.empty()
+                           ? QStringLiteral("数据库已是最新版本。")
+                           : QStringLiteral("数据库升级完成，共执行 %1 项更新。").arg(statements.size());
         if (!statements.empty()) {
             db::Transaction t(ctx.db);
             writeWorkLog(ctx.db, QStringLiteral("升级数据库"), ctx.sessions.operatorOf(ctx.clientId));
             t.commit();
         }
-        return std::int32_t(kOk);
+        return kOk;
     } catch (const db::DatabaseError& e) {
-        a.set(0, QString::fromUtf8(e.what()));
-        return std::int32_t(kFailed);
+        a.Result_Str = QString::fromUtf8(e.what());
+        return kFailed;
     }
 }
 
 } // namespace
 
 void registerSystemMethods(MethodTable& t) {
-    t.add(MethodId::EchoString, echoString);
-    t.add(MethodId::ReverseString, reverseString);
-    t.add(MethodId::Exe_SQL, exeSql);
-    t.add(MethodId::GetSearchData, getSearchData);
-    t.add(MethodId::CheckLogin, checkLogin);
-    t.add(MethodId::czydl, czydl);
-    t.add(MethodId::Update_Dqhy, updateDqhy);
-    t.add(MethodId::Update_Date, updateDate);
-    t.add(MethodId::Update_Data, updateData);
+    t.add(echoString);
+    t.add(reverseString);
+    t.add(exeSql);
+    t.add(getSearchData);
+    t.add(checkLogin);
+    t.add(czydl);
+    t.add(updateDqhy);
+    t.add(updateDate);
+    t.add(updateData);
 }
 
 } // namespace vs::server
