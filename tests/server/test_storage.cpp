@@ -29,6 +29,7 @@ protected:
 } // namespace
 
 TEST_F(Storage, ResultFieldsAreTypedByColumnOrByTheirValues) {
+    // Money is typed by the schema (a sum of money is money); other expressions by their values.
     auto c = database->acquire();
     DataSet ds = server::runClientQuery(
         *c, QStringLiteral(
@@ -39,7 +40,7 @@ TEST_F(Storage, ResultFieldsAreTypedByColumnOrByTheirValues) {
         FieldType type;
     } expected[] = {
         {"M_id", FieldType::String},     {"M_Money", FieldType::Currency}, {"M_Integral", FieldType::Integer},
-        {"AutoUp", FieldType::Boolean},  {"n", FieldType::Integer},        {"total", FieldType::Integer},
+        {"AutoUp", FieldType::Boolean},  {"n", FieldType::Integer},        {"total", FieldType::Currency},
         {"t", FieldType::String},        {"big", FieldType::LargeInt},     {"r", FieldType::Float},
         {"empty_col", FieldType::String}};
     ASSERT_EQ(ds.fieldCount(), int(std::size(expected)));

@@ -348,6 +348,29 @@ bool isFlagColumn(const Scope* scope, const ColumnRef& ref) {
                        [](const auto* c) { return c->kind == schema::Kind::Boolean; });
 }
 
+std::string declaredName(const Scope* scope, const ColumnRef& ref) {
+    const auto cols = resolve(scope, ref);
+    return cols.empty() ? ref.column : cols.front()->name;
+}
+
+namespace {
+
+bool allOfKind(const Scope* scope, const ColumnRef& ref, schema::Kind kind) {
+    const auto cols = resolve(scope, ref);
+    return !cols.empty() &&
+           std::all_of(cols.begin(), cols.end(), [&](const auto* c) { return c->kind == kind; });
+}
+
+} // namespace
+
+bool isMoneyColumn(const Scope* scope, const ColumnRef& ref) {
+    return allOfKind(scope, ref, schema::Kind::Currency);
+}
+
+bool isDecimalColumn(const Scope* scope, const ColumnRef& ref) {
+    return allOfKind(scope, ref, schema::Kind::Decimal);
+}
+
 ColumnClass classifyColumn(const Scope* scope, const ColumnRef& ref) {
     const auto cols = resolve(scope, ref);
     if (cols.empty()) return ColumnClass::Unknown;

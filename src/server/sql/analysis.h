@@ -71,6 +71,12 @@ Range setClause(const NodeList& block);
 // What the schema says about a column as the scope sees it.
 enum class ColumnClass { Unknown, Text, Number };
 bool isFlagColumn(const Scope* scope, const ColumnRef& ref);
+// The schema's spelling of the column the reference means; its own spelling when unknown.
+std::string declaredName(const Scope* scope, const ColumnRef& ref);
+// Every column the reference can mean holds money (a CURRENCY column).
+bool isMoneyColumn(const Scope* scope, const ColumnRef& ref);
+// Every column the reference can mean holds a floating number (a DECIMAL column).
+bool isDecimalColumn(const Scope* scope, const ColumnRef& ref);
 ColumnClass classifyColumn(const Scope* scope, const ColumnRef& ref);
 // When a bare column name is found in more than one table of the nearest scope that has it,
 // the first of them (in FROM order).

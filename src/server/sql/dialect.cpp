@@ -292,10 +292,17 @@ bool endsSelectList(const Node& n) {
     return std::any_of(std::begin(words), std::end(words), [&](auto w) { return n.isWord(w); });
 }
 
-// "*" and "t.*" become the columns themselves, each under its own name; nothing when a table
-// is not one of the shop's.
-std::optional<NodeList> expandStar(const Scope* scope, const std::string& qualifier,
-                                   std::vector<std::string>& aliases) {
+// The result fields of the outermost select list.
+struct SelectList {
+    std::vector<std::string> aliases; // PostgreSQL: the quoted name each field is given
+    ResultTypes types;                // per field; empty when a "*" could not be told column by column
+    bool complete = true;
+};
+
+// "*" and "t.*" become the columns themselves (on PostgreSQL each under its own name); nothing
+// when a table is not one of the shop's.
+std::optional<NodeList> expandStar(const Scope* scope, const std::string& qualifier, SelectList& fields,
+                                   bool pg) {
     if (!scope || scope->tables.empty()) return std::nullopt;
     std::vector<const TableRef*> refs;
     for (const auto& t : scope->tables)
@@ -314,49 +321,67 @@ std::optional<NodeList> expandStar(const Scope* scope, const std::string& qualif
                 out.push_back(makeNode(NodeKind::Symbol, ".", ""));
             }
             out.push_back(makeNode(NodeKind::Word, c.name, qualify ? "" : lead));
-            for (auto& n : aliasNodes(c.name))
-                out.push_back(std::move(n));
-            aliases.push_back(c.name);
+            if (pg)
+                for (auto& n : aliasNodes(c.name))
+                    out.push_back(std::move(n));
+            fields.aliases.push_back(c.name);
+            fields.types.push_back(c.kind == schema::Kind::Currency  ? ResultType::Money
+                                   : c.kind == schema::Kind::Decimal ? ResultType::Floating
+                                                                     : ResultType::AsComputed);
         }
     return out;
 }
 
-NodeList aliasItem(NodeList item, const Scope* scope, std::vector<std::string>& aliases) {
+std::optional<NodeList> expandedStar(const NodeList& item, const Scope* scope, SelectList& fields, bool pg) {
     const size_t n = item.size();
-    if (n == 0) return item;
     std::optional<NodeList> expanded;
-    if (n == 1 && item[0].isSymbol("*")) expanded = expandStar(scope, {}, aliases);
+    if (n == 1 && item[0].isSymbol("*")) expanded = expandStar(scope, {}, fields, pg);
     if (n == 3 && isName(item[0]) && item[1].isSymbol(".") && item[2].isSymbol("*"))
-        expanded = expandStar(scope, item[0].text, aliases);
-    if (expanded) {
-        expanded->front().lead = item.front().lead;
-        return *expanded;
-    }
+        expanded = expandStar(scope, item[0].text, fields, pg);
+    if (expanded) expanded->front().lead = item.front().lead;
+    return expanded;
+}
+
+// PostgreSQL names unquoted result columns in lower case; the client reads them by the names its
+// query gives them, so each field of the outermost select list is named explicitly.
+void aliasItem(NodeList& item, const Scope* scope, std::vector<std::string>& aliases) {
+    const size_t n = item.size();
     if (const auto ref = columnRefAt(item, 0); ref && ref->end == n) {
-        for (auto& a : aliasNodes(ref->column))
+        // A column is named as the schema spells it, as SQLite names it.
+        aliases.push_back(declaredName(scope, *ref));
+        for (auto& a : aliasNodes(aliases.back()))
             item.push_back(std::move(a));
-        aliases.push_back(ref->column);
-        return item;
+        return;
     }
+    const Range expression = itemExpression(item);
+    if (expression.end == n) return;
     Node& last = item.back();
-    const bool aliasLike = isName(last) || last.kind == NodeKind::String;
-    if (n >= 3 && aliasLike && item[n - 2].isWord("as")) {
-        aliases.push_back(aliasName(last));
+    aliases.push_back(aliasName(last));
+    if (expression.end == n - 2) {
         last = makeNode(NodeKind::Raw, quotedAlias(aliases.back()), last.lead);
-    } else if (n >= 2 && aliasLike && endsOperand(item[n - 2])) {
-        aliases.push_back(aliasName(last));
+    } else {
         Node alias = makeNode(NodeKind::Raw, quotedAlias(aliases.back()), " ");
         item.pop_back();
         item.push_back(makeNode(NodeKind::Word, "AS", " "));
         item.push_back(std::move(alias));
     }
+}
+
+NodeList shapeItem(NodeList item, const Scope* scope, SelectList& fields, bool pg) {
+    if (item.empty()) return item;
+    // SQLite gives a star's columns in the table's order, which is the schema's: the statement
+    // keeps its star and the fields are counted from the schema.
+    if (auto expanded = expandedStar(item, scope, fields, pg)) return pg ? std::move(*expanded) : item;
+    if (item.back().isSymbol("*")) fields.complete = false;
+    fields.types.push_back(resultTypeOfItem(item, scope));
+    if (pg) aliasItem(item, scope, fields.aliases);
     return item;
 }
 
-// PostgreSQL names unquoted result columns in lower case; the client reads them by the names
-// its query gives them, so the outermost select list names each one explicitly.
-std::vector<std::string> aliasSelectList(NodeList& l, const Scope* scope) {
-    std::vector<std::string> aliases;
+// The outermost select list: what the schema says of its fields and, on PostgreSQL, their names
+// with every "*" written out as the columns.
+SelectList shapeSelectList(NodeList& l, const Scope* scope, bool pg) {
+    SelectList fields;
     size_t begin = 1;
     if (begin < l.size() && (l[begin].isWord("distinct") || l[begin].isWord("all"))) ++begin;
     if (begin < l.size() && l[begin].isWord("top")) begin += 2;
@@ -367,7 +392,7 @@ std::vector<std::string> aliasSelectList(NodeList& l, const Scope* scope) {
     size_t start = begin;
     for (size_t k = begin; k <= end && begin < l.size(); ++k) {
         if (k < end && !l[k].isSymbol(",")) continue;
-        for (auto& n : aliasItem(NodeList(l.begin() + long(start), l.begin() + long(k)), scope, aliases))
+        for (auto& n : shapeItem(NodeList(l.begin() + long(start), l.begin() + long(k)), scope, fields, pg))
             out.push_back(std::move(n));
         if (k < end) out.push_back(l[k]);
         start = k + 1;
@@ -375,7 +400,8 @@ std::vector<std::string> aliasSelectList(NodeList& l, const Scope* scope) {
     for (size_t k = end; k < l.size(); ++k)
         out.push_back(std::move(l[k]));
     l = std::move(out);
-    return aliases;
+    if (!fields.complete) fields.types.clear();
+    return fields;
 }
 
 // ORDER BY naming a result column must use the quoted name the select list now gives it.
@@ -394,9 +420,18 @@ void quoteOrderByAliases(NodeList& l, const std::vector<std::string>& aliases) {
     }
 }
 
+// The client's LIKE ignores the case of Latin letters and has no escape character unless the
+// statement names one; PostgreSQL's LIKE compares case and takes '\' as its escape by default.
 void rewriteLike(NodeList& l) {
-    for (auto& n : l)
-        if (n.isWord("like")) n.text = likeCaseOf(n, "ilike");
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (!l[i].isWord("like")) continue;
+        l[i].text = likeCaseOf(l[i], "ilike");
+        const bool literalPattern = i + 1 < l.size() && l[i + 1].kind == NodeKind::String;
+        if (!literalPattern || (i + 2 < l.size() && l[i + 2].isWord("escape"))) continue;
+        l.insert(l.begin() + long(i) + 2, {makeNode(NodeKind::Word, likeCaseOf(l[i], "escape"), " "),
+                                           makeNode(NodeKind::String, "''", " ")});
+        i += 2;
+    }
 }
 
 // ---- the walk over a statement -------------------------------------------------------------------
@@ -416,8 +451,12 @@ public:
     explicit Translator(Backend backend) : backend_(backend) {}
 
     void statement(NodeList& nodes) {
+        types_.clear();
         if (!nodes.empty()) queryList(nodes, nullptr, true);
     }
+
+    // What the schema says of the fields of the last statement's result.
+    ResultTypes resultTypes() const { return types_; }
 
 private:
     bool pg() const { return backend_ == Backend::PostgreSQL; }
@@ -425,7 +464,7 @@ private:
     void queryList(NodeList& list, const Scope* outer, bool outermost) {
         auto blocks = splitBlocks(std::move(list));
         std::deque<Scope> scopes;
-        std::vector<std::string> aliases;
+        SelectList fields;
         const size_t main = outermost ? mainSelect(blocks) : kNone;
         for (size_t b = 0; b < blocks.size(); ++b) {
             NodeList& l = blocks[b].nodes;
@@ -433,10 +472,11 @@ private:
             groups(l, &scope);
             rewriteExpressions(l, &scope, setClause(l), tableNameRanges(l));
             addFromToDelete(l);
-            if (pg() && b == main) aliases = aliasSelectList(l, &scope);
+            if (b == main) fields = shapeSelectList(l, &scope, pg());
             rewriteTop(l, !blocks[b].separator.empty());
         }
-        if (!aliases.empty()) quoteOrderByAliases(blocks.back().nodes, aliases);
+        if (pg() && !fields.aliases.empty()) quoteOrderByAliases(blocks.back().nodes, fields.aliases);
+        if (main != kNone) types_ = std::move(fields.types);
         list = joinBlocks(std::move(blocks));
     }
 
@@ -465,6 +505,7 @@ private:
     }
 
     Backend backend_;
+    ResultTypes types_;
 };
 
 } // namespace
@@ -495,6 +536,31 @@ std::vector<std::string> splitStatements(std::string_view text) {
     }
     finish(text.size());
     return out;
+}
+
+std::vector<Parsed> parseStatements(std::string_view text) {
+    Parsed parsed = parse(text);
+    std::vector<Parsed> out;
+    Parsed current;
+    for (auto& n : parsed.nodes) {
+        if (!n.isSymbol(";")) {
+            current.nodes.push_back(std::move(n));
+        } else if (!current.nodes.empty()) {
+            out.push_back(std::move(current));
+            current = {};
+        }
+    }
+    if (!current.nodes.empty()) {
+        current.tail = std::move(parsed.tail);
+        out.push_back(std::move(current));
+    }
+    return out;
+}
+
+Translation translateStatement(Parsed statement, Backend backend) {
+    Translator translator(backend);
+    translator.statement(statement.nodes);
+    return {std::move(statement), translator.resultTypes()};
 }
 
 bool isQuery(std::string_view statement) {

@@ -3,25 +3,23 @@
 // server's own database engine. The rewrite works on tokens, so text inside literals, quoted
 // names and comments is never changed.
 
+#include "server/sql/resulttype.h"
+#include "server/sql/syntax.h"
 #include "server/storage/backend.h"
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vs::sql {
 
-// An SQL text that cannot be read: unterminated literal or comment, unbalanced brackets or
-// parentheses, or a construct that has no equivalent on the backend.
-class DialectError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The statements of a text, split on ';' outside literals, names and comments; each trimmed,
 // empty ones (blanks and comments only) left out.
 std::vector<std::string> splitStatements(std::string_view text);
+
+// The statements of a text, parsed: split on top-level ';', empty ones left out. The server
+// parses a client's text once; every later step works on these.
+std::vector<Parsed> parseStatements(std::string_view text);
 
 // A SELECT, or a WITH whose main statement is a SELECT.
 bool isQuery(std::string_view statement);
@@ -38,5 +36,14 @@ bool isQuery(std::string_view statement);
 // explicit quoted aliases on the outermost select list, so fields keep the names the query
 // gives them. Throws DialectError.
 std::string translate(std::string_view tsql, Backend backend);
+
+// One parsed statement translated for the backend, and what its result fields hold.
+struct Translation {
+    Parsed statement;
+    // For a query: what the schema says of each result field (sql/resulttype.h). Empty when the
+    // fields cannot be told one by one (a "*" over a derived table) or for other statements.
+    ResultTypes resultTypes;
+};
+Translation translateStatement(Parsed statement, Backend backend);
 
 } // namespace vs::sql

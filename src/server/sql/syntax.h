@@ -2,15 +2,22 @@
 // Tokens and parenthesised groups of the client's SQL texts, kept with their spacing and comments
 // so that a statement can be rewritten piece by piece and written out again.
 
-#include "server/sql/dialect.h"
 #include "server/storage/backend.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vs::sql {
+
+// An SQL text that cannot be read: unterminated literal or comment, unbalanced brackets or
+// parentheses, or a construct that has no equivalent on the backend.
+class DialectError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 enum class TokenKind {
     Space,      // blanks and line ends

@@ -14,8 +14,13 @@ namespace {
 
 using db::SearchIndex;
 
-// The trigram index finds nothing for shorter texts, so those keep the scan.
-constexpr qsizetype kShortestIndexedText = 3;
+// The trigram index finds nothing for texts of fewer characters (code points), so those keep the
+// scan.
+constexpr size_t kShortestIndexedText = 3;
+
+size_t codePoints(const std::string& utf8) {
+    return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; }));
+}
 
 bool isSearchedColumn(const SearchIndex& index, const std::string& name) {
     return std::any_of(index.columns.begin(), index.columns.end(),
@@ -50,9 +55,8 @@ std::optional<QString> containedText(const std::string& pattern, bool backslashE
             text += ch;
         }
     }
-    QString q = QString::fromStdString(text);
-    if (q.size() < kShortestIndexedText) return std::nullopt;
-    return q;
+    if (codePoints(text) < kShortestIndexedText) return std::nullopt;
+    return QString::fromStdString(text);
 }
 
 struct SearchGroup {
@@ -106,7 +110,9 @@ std::string quoted(const QString& s, QChar quote) {
     return (quote + out + quote).toStdString();
 }
 
-// A phrase query: the trigram index matches it as a plain substring of the named columns.
+// A phrase query: the trigram index matches it as a substring of the named columns, folding the
+// case of every letter. That is a superset of what LIKE finds (which folds Latin letters only),
+// so the index narrows the rows and the search itself still decides.
 std::string indexLookup(const SearchGroup& g, const SearchIndex& index, const std::string& table) {
     std::string query;
     if (g.columns.size() < index.columns.size()) {
@@ -117,11 +123,8 @@ std::string indexLookup(const SearchGroup& g, const SearchIndex& index, const st
     }
     query += quoted(g.text, QLatin1Char('"'));
     const std::string fts(index.index);
-    std::string out = table + ".rowid in (select rowid from " + fts + " where " + fts + " match " +
-                      quoted(QString::fromStdString(query), QLatin1Char('\'')) + ")";
-    out.insert(out.begin(), '(');
-    out.push_back(')');
-    return out;
+    return table + ".rowid in (select rowid from " + fts + " where " + fts + " match " +
+           quoted(QString::fromStdString(query), QLatin1Char('\'')) + ")";
 }
 
 struct Target {
@@ -143,12 +146,22 @@ bool mayHoldSearch(std::string_view s) {
     return lower.find("like") != std::string::npos && lower.find("select") != std::string::npos;
 }
 
-Node lookupNode(const std::string& lead, const SearchGroup& g, const Target& t) {
+Node makeNode(NodeKind kind, std::string text, std::string lead) {
     Node n;
-    n.kind = NodeKind::Raw;
-    n.lead = lead;
-    n.text = indexLookup(g, *t.index, t.table);
+    n.kind = kind;
+    n.text = std::move(text);
+    n.lead = std::move(lead);
     return n;
+}
+
+// "(index lookup and (the search as written))".
+Node narrowedSearch(std::string lead, Node search, const SearchGroup& g, const Target& t) {
+    Node out = makeNode(NodeKind::Group, "(", std::move(lead));
+    out.children.push_back(makeNode(NodeKind::Raw, indexLookup(g, *t.index, t.table), ""));
+    out.children.push_back(makeNode(NodeKind::Word, "and", " "));
+    search.lead = " ";
+    out.children.push_back(std::move(search));
+    return out;
 }
 
 // Parenthesised groups: "... and (col like ... or col like ...)".
@@ -157,7 +170,8 @@ bool rewriteGroups(NodeList& nodes, const Target& t) {
     for (Node& n : nodes) {
         if (n.kind != NodeKind::Group) continue;
         if (const auto g = searchGroup(n.children, *t.index, t.table)) {
-            n = lookupNode(n.lead, *g, t);
+            std::string lead = n.lead;
+            n = narrowedSearch(std::move(lead), std::move(n), *g, t);
             changed = true;
         }
     }
@@ -171,26 +185,35 @@ bool rewriteWhereChain(NodeList& nodes, const Target& t) {
     size_t end = where + 1;
     while (end < nodes.size() && !nodes[end].isWord("order") && !nodes[end].isWord("group"))
         ++end;
-    const NodeList chain(nodes.begin() + std::ptrdiff_t(where + 1), nodes.begin() + std::ptrdiff_t(end));
+    const auto first = nodes.begin() + std::ptrdiff_t(where + 1), last = nodes.begin() + std::ptrdiff_t(end);
+    const NodeList chain(first, last);
     const auto g = searchGroup(chain, *t.index, t.table);
     if (!g) return false;
-    const Node lookup = lookupNode(chain.front().lead, *g, t);
-    nodes.erase(nodes.begin() + std::ptrdiff_t(where + 1), nodes.begin() + std::ptrdiff_t(end));
-    nodes.insert(nodes.begin() + std::ptrdiff_t(where + 1), lookup);
+    Node search = makeNode(NodeKind::Group, "(", "");
+    search.children = chain;
+    search.children.front().lead.clear();
+    Node narrowed = narrowedSearch(chain.front().lead, std::move(search), *g, t);
+    nodes.erase(first, last);
+    nodes.insert(nodes.begin() + std::ptrdiff_t(where + 1), std::move(narrowed));
     return true;
 }
 
 } // namespace
 
+bool useSearchIndexes(Parsed& statement) {
+    NodeList& nodes = statement.nodes;
+    if (nodes.empty() || !nodes.front().isWord("select")) return false;
+    for (const char* compound : {"union", "except", "intersect"})
+        if (findWord(nodes, compound) != nodes.size()) return false;
+    const auto target = searchedTable(nodes);
+    if (!target) return false;
+    return rewriteWhereChain(nodes, *target) || rewriteGroups(nodes, *target);
+}
+
 std::string useSearchIndexes(std::string_view statement) {
     if (!mayHoldSearch(statement)) return std::string(statement);
     Parsed parsed = parse(statement);
-    if (splitBlocks(parsed.nodes).size() != 1 || findWord(parsed.nodes, "select") != 0)
-        return std::string(statement);
-    const auto target = searchedTable(parsed.nodes);
-    if (!target) return std::string(statement);
-    const bool changed = rewriteWhereChain(parsed.nodes, *target) || rewriteGroups(parsed.nodes, *target);
-    if (!changed) return std::string(statement);
+    if (!useSearchIndexes(parsed)) return std::string(statement);
     return render(parsed.nodes, Backend::SQLite) + parsed.tail;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "server/sql/resulttype.h"
 #include "server/storage/backend.h"
 #include "server/storage/schema.h"
 
@@ -26,6 +27,13 @@ public:
 using SqlParam = std::variant<std::nullptr_t, std::int64_t, double, QString, QByteArray, Currency, bool>;
 using SqlParams = std::vector<SqlParam>;
 
+// Money the database computed (a floating sum, money times a rate) to four decimals, halves
+// away from zero as receipts round. A floating value counts as the shortest decimal that gives
+// it back, so 321.41700000000003 is 321.417.
+Currency computedMoney(double value);
+// The same for a number as PostgreSQL writes it ("321.41700", "1e-05").
+Currency computedMoney(const char* text);
+
 class Connection {
 public:
     virtual ~Connection() = default;
@@ -35,8 +43,9 @@ public:
     virtual std::int64_t execute(const std::string& sql, const SqlParams& params = {}) = 0;
     // Runs one query and returns its whole result with typed fields named as the query names them.
     virtual DataSet query(const std::string& sql, const SqlParams& params = {}) = 0;
-    // The same for a query a client sent: password columns come back masked.
-    virtual DataSet clientQuery(const std::string& sql) = 0;
+    // The same for a query a client sent: password columns come back masked, and the fields are
+    // typed as types says (one per field, or none): money as computedMoney gives it.
+    virtual DataSet clientQuery(const std::string& sql, const sql::ResultTypes& types = {}) = 0;
     // The first column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const std::string& sql, const SqlParams& params = {});
 

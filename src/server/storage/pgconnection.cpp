@@ -131,6 +131,7 @@ struct ColumnPlan {
     Reading reading = Reading::Fixed;
     bool flag = false; // a SMALLINT flag column: anything but zero is true
     bool secret = false;
+    bool computedMoney = false; // money the query computes: rounded to four decimals
 };
 
 int typmodScale(int typmod) {
@@ -193,6 +194,7 @@ QVariant cellOf(const PGresult* r, int row, int c, const ColumnPlan& plan) {
     case FieldType::LargeInt:
         return qlonglong(std::strtoll(text, nullptr, 10));
     case FieldType::Currency:
+        if (plan.computedMoney) return QVariant::fromValue(computedMoney(text));
         return QVariant::fromValue(
             exactMoney(text).value_or(Currency::fromDouble(std::strtod(text, nullptr))));
     case FieldType::Float:
@@ -345,11 +347,11 @@ std::int64_t PgConnection::execute(const std::string& sql, const SqlParams& para
 }
 
 DataSet PgConnection::query(const std::string& sql, const SqlParams& params) {
-    return run(sql, params, false);
+    return run(sql, params, false, {});
 }
 
-DataSet PgConnection::clientQuery(const std::string& sql) {
-    return run(sql, {}, true);
+DataSet PgConnection::clientQuery(const std::string& sql, const sql::ResultTypes& types) {
+    return run(sql, {}, true, types);
 }
 
 const PgConnection::TableInfo* PgConnection::tableInfo(unsigned oid, int column) {
@@ -375,7 +377,21 @@ const PgConnection::TableInfo* PgConnection::tableInfo(unsigned oid, int column)
     return &found->second;
 }
 
-DataSet PgConnection::run(const std::string& sql, const SqlParams& params, bool maskSecrets) {
+// A field as the schema says (money as money, a floating number as one); any other number the
+// database computes as NUMERIC is a floating value, as SQLite computes it.
+void typeByTranslation(ColumnPlan& plan, sql::ResultType type) {
+    if (type == sql::ResultType::Money) {
+        plan.def.type = FieldType::Currency;
+        plan.reading = Reading::Fixed;
+        plan.computedMoney = true;
+    } else if (type == sql::ResultType::Floating || plan.reading == Reading::Numeric) {
+        plan.def.type = FieldType::Float;
+        plan.reading = Reading::Fixed;
+    }
+}
+
+DataSet PgConnection::run(const std::string& sql, const SqlParams& params, bool maskSecrets,
+                          const sql::ResultTypes& types) {
     reconnectIfLost();
     const std::string text = params.empty() ? sql : numberedPlaceholders(sql, params.size());
     const BoundParams p(params);
@@ -400,6 +416,7 @@ DataSet PgConnection::run(const std::string& sql, const SqlParams& params, bool 
         const QString name = namer(PQfname(r.get(), c), table ? table->name : std::string(), origin);
         ColumnPlan plan = planFor(PQftype(r.get(), c), PQfmod(r.get(), c), !origin.empty(), name);
         plan.secret = maskSecrets && !origin.empty() && isSecretColumn(table->name, origin);
+        if (types.size() == size_t(n)) typeByTranslation(plan, types[size_t(c)]);
         plans.push_back(std::move(plan));
     }
     QList<FieldDef> fields;

@@ -32,7 +32,7 @@ public:
     Backend backend() const override { return Backend::PostgreSQL; }
     std::int64_t execute(const std::string& sql, const SqlParams& params = {}) override;
     DataSet query(const std::string& sql, const SqlParams& params = {}) override;
-    DataSet clientQuery(const std::string& sql) override;
+    DataSet clientQuery(const std::string& sql, const sql::ResultTypes& types = {}) override;
     // Begins and takes the writers' lock; see the definition.
     void begin() override;
     void commit() override;
@@ -45,7 +45,8 @@ public:
 
 private:
     void reconnectIfLost();
-    DataSet run(const std::string& sql, const SqlParams& params, bool maskSecrets);
+    DataSet run(const std::string& sql, const SqlParams& params, bool maskSecrets,
+                const sql::ResultTypes& types);
     // A table a result column comes from: its name and its columns by number.
     struct TableInfo {
         std::string name;

@@ -2,72 +2,58 @@
 
 #include "common/sqlquote.h"
 #include "server/security/passwordhash.h"
-#include "server/sql/syntax.h"
 #include "server/storage/secretcolumns.h"
 
 namespace vs::db {
 
 namespace {
 
-using sql::Token;
-using sql::TokenKind;
+using sql::Node;
+using sql::NodeKind;
 
-// Where a password literal sits in the text, and what it holds.
-struct Literal {
-    size_t begin, end;
-    std::string value;
-};
-
-std::string unquoted(std::string_view original) {
-    // original is '...' (maybe with an N before it); doubled quotes stand for one.
-    const size_t open = original.find('\'');
-    const size_t close = original.rfind('\'');
+std::string unquoted(std::string_view literal) {
+    // '...' with doubled quotes standing for one.
     std::string out;
-    for (size_t i = open + 1; i < close; ++i) {
-        out += original[i];
-        if (original[i] == '\'') ++i;
+    for (size_t i = 1; i + 1 < literal.size(); ++i) {
+        out += literal[i];
+        if (literal[i] == '\'') ++i;
     }
     return out;
 }
 
-std::vector<Literal> passwordLiterals(const std::string& text) {
-    const std::vector<Token> all = sql::tokenize(text);
-    std::vector<size_t> idx; // tokens that are not blanks or comments
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].kind != TokenKind::Space && all[i].kind != TokenKind::Comment) idx.push_back(i);
-    auto name = [&](size_t k) -> std::string {
-        const Token& t = all[idx[k]];
-        return (t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName) ? t.text : std::string();
-    };
-    std::vector<Literal> found;
-    if (idx.size() < 6 || !sql::sameWord(name(0), "update")) return found;
-    const std::string table = name(1);
-    if (!sql::sameWord(name(2), "set")) return found;
-    for (size_t k = 3; k + 2 < idx.size(); ++k) {
-        if (sql::sameWord(name(k), "where")) break;
-        const Token& eq = all[idx[k + 1]];
-        const Token& value = all[idx[k + 2]];
-        if (!isSecretColumn(table, name(k)) || eq.kind != TokenKind::Symbol || eq.text != "=" ||
-            value.kind != TokenKind::String)
-            continue;
-        const size_t begin = value.offset;
-        const size_t end = idx[k + 2] + 1 < all.size() ? all[idx[k + 2] + 1].offset : text.size();
-        found.push_back({begin, end, unquoted(std::string_view(text).substr(begin, end - begin))});
+std::string nameOf(const Node& n) {
+    return n.kind == NodeKind::Word || n.kind == NodeKind::QuotedName ? n.text : std::string();
+}
+
+// The literals assigned to password columns by "update Table set ... where ...".
+std::vector<Node*> passwordLiterals(sql::NodeList& l) {
+    std::vector<Node*> found;
+    if (l.size() < 6 || !l[0].isWord("update") || !l[2].isWord("set")) return found;
+    const std::string table = nameOf(l[1]);
+    for (size_t k = 3; k + 2 < l.size(); ++k) {
+        if (l[k].isWord("where")) break;
+        if (isSecretColumn(table, nameOf(l[k])) && l[k + 1].isSymbol("=") &&
+            l[k + 2].kind == NodeKind::String)
+            found.push_back(&l[k + 2]);
     }
     return found;
 }
 
 } // namespace
 
-std::string hashSecretWrites(const std::string& sql) {
-    std::vector<Literal> literals = passwordLiterals(sql);
-    std::string out = sql;
-    // Replace from the back so earlier offsets stay valid.
-    for (auto it = literals.rbegin(); it != literals.rend(); ++it) {
-        if (it->value.empty() || isPasswordHash(it->value)) continue; // no password, or already a hash
-        out.replace(it->begin, it->end - it->begin, sqlQuote(std::string_view(hashPassword(it->value))));
+void hashSecretWrites(sql::Parsed& statement) {
+    for (Node* literal : passwordLiterals(statement.nodes)) {
+        const std::string value = unquoted(literal->text);
+        if (value.empty() || isPasswordHash(value)) continue; // no password, or already a hash
+        literal->text = sqlQuote(std::string_view(hashPassword(value)));
     }
-    return out;
+}
+
+std::string hashSecretWrites(const std::string& sql) {
+    sql::Parsed parsed = sql::parse(sql);
+    if (passwordLiterals(parsed.nodes).empty()) return sql;
+    hashSecretWrites(parsed);
+    return sql::render(parsed.nodes, Backend::SQLite) + parsed.tail;
 }
 
 } // namespace vs::db

@@ -23,12 +23,14 @@ QString columnText(sqlite3_stmt* st, int c) {
     return QString::fromUtf8(p, sqlite3_column_bytes(st, c));
 }
 
+// Money columns hold REAL values (the nearest double of an amount with four decimals); money the
+// query computes is rounded to four decimals the same way on both backends.
 QVariant currencyCell(sqlite3_stmt* st, int c) {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_INTEGER:
         return QVariant::fromValue(Currency::fromYuan(sqlite3_column_int64(st, c)));
     case SQLITE_FLOAT:
-        return QVariant::fromValue(Currency::fromDouble(sqlite3_column_double(st, c)));
+        return QVariant::fromValue(computedMoney(sqlite3_column_double(st, c)));
     default:
         return QVariant::fromValue(Currency::parse(columnText(st, c)).value_or(Currency()));
     }
@@ -250,14 +252,15 @@ std::int64_t SqliteConnection::execute(const std::string& sql, const SqlParams& 
 }
 
 DataSet SqliteConnection::query(const std::string& sql, const SqlParams& params) {
-    return run(sql, params, false);
+    return run(sql, params, false, {});
 }
 
-DataSet SqliteConnection::clientQuery(const std::string& sql) {
-    return run(sql, {}, true);
+DataSet SqliteConnection::clientQuery(const std::string& sql, const sql::ResultTypes& types) {
+    return run(sql, {}, true, types);
 }
 
-DataSet SqliteConnection::run(const std::string& sql, const SqlParams& params, bool maskSecrets) {
+DataSet SqliteConnection::run(const std::string& sql, const SqlParams& params, bool maskSecrets,
+                              const sql::ResultTypes& types) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK) fail("");
     Statement st(raw);
@@ -283,6 +286,15 @@ DataSet SqliteConnection::run(const std::string& sql, const SqlParams& params, b
             known[size_t(c)] = true;
         } else {
             fields.push_back({name, FieldType::String, 0});
+        }
+        // A column keeps its declared type (a "*" is counted from the schema, whose order an older
+        // database's columns need not have); a computed field is typed as the schema says.
+        const sql::ResultType said =
+            types.size() == size_t(n) ? types[size_t(c)] : sql::ResultType::AsComputed;
+        if (!decl && said != sql::ResultType::AsComputed) {
+            fields.back() = {name, said == sql::ResultType::Money ? FieldType::Currency : FieldType::Float,
+                             0};
+            known[size_t(c)] = true;
         }
     }
     DataSet ds(fields);

@@ -20,7 +20,7 @@ public:
     Backend backend() const override { return Backend::SQLite; }
     std::int64_t execute(const std::string& sql, const SqlParams& params = {}) override;
     DataSet query(const std::string& sql, const SqlParams& params = {}) override;
-    DataSet clientQuery(const std::string& sql) override;
+    DataSet clientQuery(const std::string& sql, const sql::ResultTypes& types = {}) override;
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -29,7 +29,8 @@ public:
 
 private:
     [[noreturn]] void fail(const char* what) const;
-    DataSet run(const std::string& sql, const SqlParams& params, bool maskSecrets);
+    DataSet run(const std::string& sql, const SqlParams& params, bool maskSecrets,
+                const sql::ResultTypes& types);
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, schema::FieldTypeInfo> declaredTypes_; // decltype text -> field type
 };

@@ -94,3 +94,23 @@ GO
 -- expect: query
 select 0 as id,M_id,4 as Remind_Type,'公历'+M_Birthday as Remind_bz,'会员生日提前3天提醒' as Remind_Content from Member where M_id='00012' and BirState=0 and M_Birthday<>'' and M_Birthday>='12-01' and M_Birthday<='12-04' union all select 0 as id,M_id,4 as Remind_Type,'农历'+M_Birthday as Remind_bz,'会员生日提前3天提醒' as Remind_Content from Member where M_id='00012' and BirState=1 and M_Birthday<>'' and M_Birthday>='10-22' and M_Birthday<='10-25' union all select id,M_id,Remind_Type,Remind_bz,Remind_Content from M_Remind where M_id='00012' and Remind_Type=0 and left(Remind_DateTime,10)='2026-12-01' union all select id,M_id,Remind_Type,Remind_bz,Remind_Content from M_Remind where M_id='00012' and Remind_Type=1 union all select id,M_id,Remind_Type,Remind_bz,Remind_Content from M_Remind where M_id='00012' and Remind_Type=2 and left(Remind_DateTime,2)='01' union all select id,M_id,Remind_Type,Remind_bz,Remind_Content from M_Remind where M_id='00012' and Remind_Type=3 and left(Remind_DateTime,5)='12-01'
 GO
+-- member lookup, fuzzy without field settings, full-width letters of both cases
+-- expect: query
+ select M_id,Use_ID,M_Name,M_Money,M_Consume,M_Tel from Member  where M_id like '%ＺＨＡＮＧ%' or M_Name like '%ＺＨＡＮＧ%' or M_Shorthand like '%ＺＨＡＮＧ%'
+GO
+-- member lookup, fuzzy without field settings, full-width lower case
+-- expect: query
+ select M_id,Use_ID,M_Name,M_Money,M_Consume,M_Tel from Member  where M_id like '%ｚｈａｎｇ%' or M_Name like '%ｚｈａｎｇ%' or M_Shorthand like '%ｚｈａｎｇ%'
+GO
+-- member lookup, fuzzy without field settings, two characters outside the Basic Multilingual Plane
+-- expect: query
+ select M_id,Use_ID,M_Name,M_Money,M_Consume,M_Tel from Member  where M_id like '%𠀀𠀁%' or M_Name like '%𠀀𠀁%' or M_Shorthand like '%𠀀𠀁%'
+GO
+-- member lookup, fuzzy without field settings, mixed case with a quote
+-- expect: query
+ select M_id,Use_ID,M_Name,M_Money,M_Consume,M_Tel from Member  where M_id like '%O''bRIEN%' or M_Name like '%O''bRIEN%' or M_Shorthand like '%O''bRIEN%'
+GO
+-- member lookup, fuzzy without field settings, a backslash
+-- expect: query
+ select M_id,Use_ID,M_Name,M_Money,M_Consume,M_Tel from Member  where M_id like '%\王%' or M_Name like '%\王%' or M_Shorthand like '%\王%'
+GO
