@@ -281,6 +281,10 @@ void DataColumn::appendTyped(const QVariant& c) {
 void DataColumn::replaceBytes(qsizetype row, QByteArrayView with) {
     const std::uint32_t from = begin(row), to = ends_[size_t(row)];
     const auto delta = std::int64_t(with.size()) - std::int64_t(to - from);
+    if (delta == 0) { // a text of the same length is overwritten in place
+        std::copy(with.begin(), with.end(), bytes_.begin() + from);
+        return;
+    }
     if (std::int64_t(bytes_.size()) + delta > std::int64_t(UINT32_MAX)) throw DataSetError("文本数据过大");
     bytes_.erase(bytes_.begin() + from, bytes_.begin() + to);
     bytes_.insert(bytes_.begin() + from, with.begin(), with.end());

@@ -112,14 +112,16 @@ TEST(DataSet, TextsEditedOrDeletedInTheMiddleLeaveTheirNeighboursAlone) {
     ds.setValue(2, 0, QStringLiteral("3"));        // shorter
     ds.setValue(3, 1, QVariant());                 // null
     ds.setValue(4, 2, QStringLiteral("42"));       // coerced to the field type
-    EXPECT_EQ(column(ds, "s"), (QStringList{"一", "二号会员", "3", "四四四四", "five"}));
+    ds.setValue(0, 0, QStringLiteral("1"));        // shorter in bytes: "一" is three
+    ds.setValue(4, 0, QStringLiteral("FIVE"));     // as long
+    EXPECT_EQ(column(ds, "s"), (QStringList{"1", "二号会员", "3", "四四四四", "FIVE"}));
     EXPECT_TRUE(ds.value(3, 1).isNull());
     EXPECT_EQ(ds.value(4, 1).toByteArray(), QByteArray("five"));
     EXPECT_EQ(ds.value(4, 2).typeId(), QMetaType::Int);
     EXPECT_EQ(ds.value(4, 2).toInt(), 42);
     ds.moveTo(1);
     ds.deleteCurrent();
-    EXPECT_EQ(column(ds, "s"), (QStringList{"一", "3", "四四四四", "five"}));
+    EXPECT_EQ(column(ds, "s"), (QStringList{"1", "3", "四四四四", "FIVE"}));
     EXPECT_TRUE(ds.value(2, 1).isNull()); // the null moved up with its row
     EXPECT_FALSE(ds.value(0, 1).isNull());
     EXPECT_EQ(ds.sumInteger(u"n"), 0 + 2 + 3 + 42);

@@ -1,6 +1,7 @@
-// Link test, the two SQL methods, operator sign-in, start-of-day upkeep and schema upgrade.
+// Link test, the SQL methods, operator sign-in, start-of-day upkeep and schema upgrade.
 
 #include "common/datetext.h"
+#include "common/querybatch.h"
 #include "server/core/clientsql.h"
 #include "server/core/methodtable.h"
 #include "server/core/sessions.h"
@@ -18,19 +19,23 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 
-// Runs work; a database failure becomes result kFailed with its text in Result_Str.
-template <typename Work> WireValue withResultText(Args& args, size_t resultStrIndex, Work&& work) {
+// Runs work; a database failure becomes result kFailed with its text.
+template <typename Work> std::pair<std::int32_t, QString> resultOf(Work&& work) {
     try {
         work();
-        args.set(resultStrIndex, QString());
-        return std::int32_t(kOk);
+        return {kOk, QString()};
     } catch (const db::DatabaseError& e) {
-        args.set(resultStrIndex, QString::fromUtf8(e.what()));
-        return std::int32_t(kFailed);
+        return {kFailed, QString::fromUtf8(e.what())};
     } catch (const sql::DialectError& e) {
-        args.set(resultStrIndex, QString::fromUtf8(e.what()));
-        return std::int32_t(kFailed);
+        return {kFailed, QString::fromUtf8(e.what())};
     }
+}
+
+// The same, with the text in Result_Str.
+template <typename Work> WireValue withResultText(Args& args, size_t resultStrIndex, Work&& work) {
+    auto [code, text] = resultOf(std::forward<Work>(work));
+    args.set(resultStrIndex, std::move(text));
+    return code;
 }
 
 WireValue echoString(CallContext&, Args& a) {
@@ -49,6 +54,24 @@ WireValue exeSql(CallContext& ctx, Args& a) {
 
 WireValue getSearchData(CallContext& ctx, Args& a) {
     return withResultText(a, 0, [&] { a.set(2, RemoteVariant(runClientQuery(ctx.db, a.text(1)))); });
+}
+
+// GetSearchDataList: every statement answered as GetSearchData answers it, in one call.
+WireValue getSearchDataList(CallContext& ctx, Args& a) {
+    if (!a.variant(1).isPacket()) {
+        a.set(0, QStringLiteral("没有要查询的语句。"));
+        return std::int32_t(kFailed);
+    }
+    std::vector<QueryAnswer> answers;
+    for (const QString& sql : statementsOf(a.variant(1).packet())) {
+        QueryAnswer answer;
+        std::tie(answer.result, answer.message) =
+            resultOf([&] { answer.rows = runClientQuery(ctx.db, sql); });
+        answers.push_back(std::move(answer));
+    }
+    a.set(2, RemoteVariant(answersPacket(answers)));
+    a.set(0, QString());
+    return std::int32_t(kOk);
 }
 
 // The operator's row: id, stored password, rights texts.
@@ -171,6 +194,7 @@ void registerSystemMethods(MethodTable& t) {
     t.add(MethodId::ReverseString, reverseString);
     t.add(MethodId::Exe_SQL, exeSql);
     t.add(MethodId::GetSearchData, getSearchData);
+    t.add(MethodId::GetSearchDataList, getSearchDataList);
     t.add(MethodId::CheckLogin, checkLogin);
     t.add(MethodId::czydl, czydl);
     t.add(MethodId::Update_Dqhy, updateDqhy);
