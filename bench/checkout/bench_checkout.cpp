@@ -2,12 +2,15 @@
 // goods line each), 1,000,000 recharges, 300,000 reminders and 300,000 exchanged gifts.
 //  (a) what the checkout screen runs when a card is typed: the exact member lookup and the
 //      history tabs (consumption, the lines of a bill, recharges, reminders, exchanged gifts),
-//      through the server against the same query run directly on SQLite;
+//      through the server against the same query run directly on SQLite; all six one call
+//      each (before) and as the screen asks for them now: the member, then the four history
+//      tabs in one call, then the lines of the newest bill (goal: within 3x of the six direct);
 //  (b) SaveConsume of a 10-line sale paid by stored value, end to end over HTTP, against the
 //      same writes done directly on SQLite; sales per second with 1, 2 and 4 counters.
 // The database is made once under /tmp/vs_bench and reused (every sale run adds bills to it).
 
 #include "benchshop.h"
+#include "common/querybatch.h"
 #include "common/salepacket.h"
 #include "common/sqlquote.h"
 #include "server/storage/sqliteconnection.h"
@@ -193,6 +196,24 @@ void BM_OpenMember_Server(benchmark::State& state) {
             RemoteVariant v;
             f.proxy->GetSearchData(result, QString::fromStdString(screenQuery(q, t.card, t.bill)), v);
         }
+    }
+}
+
+// The member, then the history tabs in one call, then the lines of the bill.
+void BM_OpenMember_Batched(benchmark::State& state) {
+    auto& f = fixture();
+    std::mt19937 rng(2);
+    QString result;
+    for (auto _ : state) {
+        const Target t = target(rng);
+        const auto sql = [&](int q) { return QString::fromStdString(screenQuery(q, t.card, t.bill)); };
+        RemoteVariant member, history, lines;
+        f.proxy->GetSearchData(result, sql(0), member);
+        if (member.packet().rowCount() != 1) state.SkipWithError("member not found");
+        f.proxy->GetSearchDataList(result, RemoteVariant(statementsPacket({sql(1), sql(3), sql(4), sql(5)})),
+                                   history);
+        benchmark::DoNotOptimize(answersOf(history.packet()).size());
+        f.proxy->GetSearchData(result, sql(2), lines);
     }
 }
 
@@ -400,6 +421,7 @@ BENCHMARK(BM_Screen_RawSqlite)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Screen_Server)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenMember_RawSqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenMember_Server)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenMember_Batched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sale_RawSqlite)
     ->Threads(1)
     ->Threads(2)
@@ -409,5 +431,10 @@ BENCHMARK(BM_Sale_RawSqlite)
 BENCHMARK(BM_Sale_Server)->Threads(1)->Threads(2)->Threads(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return vs::bench::runBenchmarks(argc, argv);
+    const std::string floor = "BM_OpenMember_RawSqlite";
+    return vs::bench::runBenchmarks(
+        argc, argv,
+        {{"member panel, six calls one after another (before)", "BM_OpenMember_Server", floor, 3.0},
+         {"member panel, member + history in one call + lines (after)", "BM_OpenMember_Batched", floor,
+          3.0}});
 }

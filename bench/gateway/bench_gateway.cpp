@@ -1,12 +1,15 @@
 // Gateway round trips against the physical floor (the same query run directly on SQLite):
 //  - one member by card number out of 1,000,000 (goal: within 3x of the raw query);
-//  - 100,000 rows into a DataSet (goal: decoding within 2x of the raw fetch);
+//  - 100,000 rows into a DataSet, as the client asks for them (the binary answer form) and as a
+//    caller asking for nothing gets them (JSON): decoding within 1x of the raw fetch, the whole
+//    round trip within 2.5x, and the DataSet's memory within 2x of the bytes of its values;
 //  - the checkout's fuzzy member lookup (card number, name or short code containing the text),
 //    which the server answers from its trigram member index while the direct run scans.
 // The member database is made once under /tmp/vs_bench and reused.
 
 #include "benchshop.h"
 #include "checkout/consumelogic.h"
+#include "common/binarywire.h"
 #include "common/wirecodec.h"
 #include "server/storage/schema.h"
 #include "server/storage/sqliteconnection.h"
@@ -108,25 +111,80 @@ void BM_Rows100k_RawSqlite(benchmark::State& state) {
         benchmark::DoNotOptimize(bench::rawFetch(f.raw, k100k));
 }
 
-void BM_Rows100k_DecodeOnly(benchmark::State& state) {
-    auto& f = fixture();
-    QString result;
-    RemoteVariant v;
-    f.proxy->GetSearchData(result, QString::fromStdString(k100k), v);
-    const QByteArray json = encodePacket(v.packet());
-    state.counters["bytes"] = double(json.size());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(decodePacket(json).rowCount());
+// The 100,000 rows as the server sends them, fetched once.
+const DataSet& rows100k() {
+    static const DataSet rows = [] {
+        QString result;
+        RemoteVariant v;
+        fixture().proxy->GetSearchData(result, QString::fromStdString(k100k), v);
+        return v.takePacket();
+    }();
+    return rows;
 }
 
-void BM_Rows100k_Gateway(benchmark::State& state) {
-    auto& f = fixture();
+void decodeEachIteration(benchmark::State& state, const QByteArray& body,
+                         DataSet (*decode)(const QByteArray&)) {
+    state.counters["bytes"] = double(body.size());
+    for (auto _ : state)
+        if (decode(body).rowCount() != 100000) state.SkipWithError("wrong row count");
+}
+
+void BM_Rows100k_DecodeJson(benchmark::State& state) {
+    decodeEachIteration(state, encodePacket(rows100k()), decodePacket);
+}
+
+void BM_Rows100k_DecodeBinary(benchmark::State& state) {
+    decodeEachIteration(state, encodeBinaryPacket(rows100k()),
+                        [](const QByteArray& b) { return decodeBinaryPacket(b); });
+}
+
+void roundTrips(benchmark::State& state, client::TServerMethods1Client& proxy) {
     QString result;
     for (auto _ : state) {
         RemoteVariant v;
-        f.proxy->GetSearchData(result, QString::fromStdString(k100k), v);
+        proxy.GetSearchData(result, QString::fromStdString(k100k), v);
         if (v.packet().rowCount() != 100000) state.SkipWithError("wrong row count");
     }
+}
+
+void BM_Rows100k_GatewayJson(benchmark::State& state) {
+    roundTrips(state, *fixture().jsonProxy);
+}
+
+void BM_Rows100k_Gateway(benchmark::State& state) {
+    roundTrips(state, *fixture().proxy);
+}
+
+// The heap bytes of the same rows kept as the DataSet kept them before its columns were typed:
+// one QVariant a cell, rows of vectors.
+int64_t rowsOfVariantsBytes(const DataSet& ds) {
+    const int64_t before = bench::heapBytesInUse();
+    std::vector<std::vector<QVariant>> rows(size_t(ds.rowCount()));
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        rows[size_t(r)].reserve(size_t(ds.fieldCount()));
+        for (int c = 0; c < ds.fieldCount(); ++c)
+            rows[size_t(r)].push_back(ds.value(r, c));
+    }
+    return bench::heapBytesInUse() - before;
+}
+
+// What the decoded DataSet holds on the heap against the bytes of its values.
+void BM_Rows100k_Memory(benchmark::State& state) {
+    const QByteArray body = encodeBinaryPacket(rows100k());
+    const double valueBytes = double(bench::rawValueBytes(fixture().raw, k100k));
+    double held = 0;
+    for (auto _ : state) {
+        const int64_t before = bench::heapBytesInUse();
+        const DataSet ds = decodeBinaryPacket(body);
+        held = double(bench::heapBytesInUse() - before);
+        benchmark::DoNotOptimize(ds.rowCount());
+    }
+    state.counters["value_bytes"] = valueBytes;
+    state.counters["dataset_bytes"] = held;
+    bench::reportFigure("100,000 rows, DataSet heap bytes / bytes of the values (after)", held / valueBytes,
+                        2.0);
+    bench::reportFigure("100,000 rows, a QVariant a cell / bytes of the values (before)",
+                        double(rowsOfVariantsBytes(rows100k())) / valueBytes, 2.0);
 }
 
 } // namespace
@@ -137,9 +195,19 @@ BENCHMARK(BM_Echo_Gateway)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FuzzyLookup_RawSqlite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FuzzyLookup_Gateway)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_RawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rows100k_DecodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rows100k_DecodeJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rows100k_DecodeBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rows100k_GatewayJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rows100k_Gateway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rows100k_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return vs::bench::runBenchmarks(argc, argv);
+    const std::string floor = "BM_Rows100k_RawSqlite";
+    return vs::bench::runBenchmarks(
+        argc, argv,
+        {{"one member by card, round trip", "BM_Lookup_Gateway", "BM_Lookup_RawSqlite", 3.0},
+         {"100,000 rows, decoding JSON (before)", "BM_Rows100k_DecodeJson", floor, 1.0},
+         {"100,000 rows, decoding the binary form (after)", "BM_Rows100k_DecodeBinary", floor, 1.0},
+         {"100,000 rows, round trip in JSON (before)", "BM_Rows100k_GatewayJson", floor, 2.5},
+         {"100,000 rows, round trip in the binary form (after)", "BM_Rows100k_Gateway", floor, 2.5}});
 }

@@ -5,6 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <malloc.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
 
 namespace vs::bench {
 
@@ -33,6 +39,8 @@ BenchShop::BenchShop(const QString& p) : path(p), server({}, p) {
     client::LinkParams link{QStringLiteral("127.0.0.1"), server.portText(), QStringLiteral("Varnel-BENCH"),
                             server.password()};
     proxy = std::make_unique<client::TServerMethods1Client>(client::makeHttpTransport(link));
+    link.binaryAnswers = false;
+    jsonProxy = std::make_unique<client::TServerMethods1Client>(client::makeHttpTransport(link));
     sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
 }
 
@@ -64,10 +72,81 @@ int64_t rawFetch(sqlite3* db, const std::string& sql) {
     return cells;
 }
 
-int runBenchmarks(int argc, char** argv) {
+int64_t rawValueBytes(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    int64_t bytes = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                bytes += sqlite3_column_bytes(st, c);
+                break;
+            default:
+                bytes += 8;
+            }
+        }
+    sqlite3_finalize(st);
+    return bytes;
+}
+
+int64_t heapBytesInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return int64_t(m.uordblks + m.hblkhd);
+}
+
+namespace {
+
+std::mutex figuresMutex;
+std::vector<std::tuple<std::string, double, double>> figures;
+
+// Passes everything to the console and keeps each benchmark's mean real time per iteration.
+class TimeKeeper : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+                seconds_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::optional<double> seconds(const std::string& name) const {
+        const auto it = seconds_.find(name);
+        return it == seconds_.end() ? std::nullopt : std::optional(it->second);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+void printGoal(const std::string& what, double ratio, double atMost) {
+    std::printf("  %-58s %6.2fx  (goal at most %.1fx: %s)\n", what.c_str(), ratio, atMost,
+                ratio <= atMost ? "met" : "NOT MET");
+}
+
+} // namespace
+
+void reportFigure(const std::string& what, double value, double atMost) {
+    std::lock_guard lock(figuresMutex);
+    figures.emplace_back(what, value, atMost);
+}
+
+int runBenchmarks(int argc, char** argv, const std::vector<RatioGoal>& goals) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimeKeeper keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    std::printf("\nRatios of this run:\n");
+    for (const RatioGoal& g : goals) {
+        const auto measured = keeper.seconds(g.measured), floor = keeper.seconds(g.floor);
+        if (measured && floor)
+            printGoal(g.what + " (" + g.measured + " / " + g.floor + ")", *measured / *floor, g.atMost);
+    }
+    for (const auto& [what, value, atMost] : figures)
+        printGoal(what, value, atMost);
     benchmark::Shutdown();
     return 0;
 }

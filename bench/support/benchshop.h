@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace vs::bench {
 
@@ -28,18 +30,33 @@ struct BenchShop {
 
     QString path;
     test::ServerProcess server;
-    std::unique_ptr<client::TServerMethods1Client> proxy;
+    std::unique_ptr<client::TServerMethods1Client> proxy;     // as the client links: binary answers
+    std::unique_ptr<client::TServerMethods1Client> jsonProxy; // as a caller that asks for nothing
     sqlite3* raw = nullptr;
 };
 
 // Reads every column of every row as the server does (text, numbers); returns the cells read.
 int64_t rawFetch(sqlite3* db, const std::string& sql);
+// The bytes of the values a query gives: a text's UTF-8 bytes, 8 for a number, nothing for a null.
+int64_t rawValueBytes(sqlite3* db, const std::string& sql);
+// Heap bytes in use now (small and large blocks).
+int64_t heapBytesInUse();
 
 // Runs the query through the shop's gateway once per iteration, counting the rows it brings.
 void fetchThroughGateway(benchmark::State& state, BenchShop& shop, const QString& sql);
 
+// A goal stated as the time of one benchmark against another's (the floor), printed after the run
+// when both ran: "goal: measured / floor = 1.7x (at most 2.5x)".
+struct RatioGoal {
+    std::string what;
+    std::string measured, floor; // benchmark names as reported
+    double atMost;
+};
+// A figure a benchmark computed itself, printed with the ratios.
+void reportFigure(const std::string& what, double value, double atMost);
+
 // A benchmark program's main: the Qt application the proxies need, then the benchmarks the
-// command line selects.
-int runBenchmarks(int argc, char** argv);
+// command line selects, then the ratios of the goals.
+int runBenchmarks(int argc, char** argv, const std::vector<RatioGoal>& goals = {});
 
 } // namespace vs::bench

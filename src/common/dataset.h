@@ -2,13 +2,17 @@
 // The client dataset: an in-memory table filled from one data packet of the server, or built
 // by the client and sent as a packet. Fields have a name, type and size; rows hold one value
 // per field; a cursor marks the current row; an optional index orders the rows by one field.
+// Values are kept column by column in the field's own type (see DataColumn), so a result of a
+// hundred thousand rows costs little more than the bytes of its values.
 
 #include "common/currency.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +38,79 @@ public:
 };
 
 class DataSet;
+
+// The values of one field in its storage form: whole numbers, currency (ten-thousandths),
+// booleans and floating values (their bits) in one 64-bit word a row; texts (UTF-8) and blobs
+// one after another in one byte buffer with the end offset of each row; nulls in a bit set.
+// A null row holds a zero word or an empty span.
+// A value of another form appended in bulk (an expression column of the server, typed only when
+// all its rows are read) turns the column loose: it then keeps each value as it was given, one
+// QVariant a row, until the field is redefined.
+class DataColumn {
+public:
+    enum class Storage : std::uint8_t { Word, Bytes };
+    static Storage storageOf(FieldType type);
+
+    explicit DataColumn(FieldType type = FieldType::String);
+    // A column from buffers as a packet carries them; throws DataSetError when they disagree.
+    static DataColumn fromBuffers(FieldType type, qsizetype rows, std::vector<std::uint8_t> nullBits,
+                                  std::vector<std::int64_t> words, std::vector<std::uint32_t> ends,
+                                  std::vector<char> bytes);
+
+    FieldType type() const { return type_; }
+    Storage storage() const { return storageOf(type_); }
+    qsizetype size() const { return rows_; }
+
+    bool isLoose() const { return loose_; }
+    // The same values in the typed storage (a copy of a loose column, coerced).
+    DataColumn typed() const;
+
+    bool isNull(qsizetype row) const;
+    // The value as a QVariant of the field type's form; an invalid QVariant for a null.
+    QVariant value(qsizetype row) const;
+    // The stored forms (not of a loose column).
+    std::int64_t word(qsizetype row) const { return words_[size_t(row)]; }
+    QByteArrayView bytes(qsizetype row) const;
+
+    // Appends a value as bulk filling does: one of the type's own form (or a null) is stored
+    // typed, any other value turns the column loose.
+    void append(const QVariant& v);
+    // Coerces the value to the column's type.
+    void set(qsizetype row, const QVariant& v);
+    void erase(qsizetype row);
+    void reserve(qsizetype rows);
+    void clear();
+
+    // Orders two rows: nulls first, numbers by value, texts by code points, blobs by bytes.
+    int compare(qsizetype a, qsizetype b) const;
+
+    // The buffers as they are (for the packet codec; empty for a loose column).
+    const std::vector<std::uint8_t>& nullBits() const { return nullBits_; }
+    const std::vector<std::int64_t>& words() const { return words_; }
+    const std::vector<std::uint32_t>& ends() const { return ends_; }
+    const std::vector<char>& byteBuffer() const { return bytes_; }
+    // Heap bytes held by the buffers.
+    qsizetype memoryBytes() const;
+
+private:
+    void setNull(qsizetype row, bool null);
+    void pushRow(bool null);
+    std::uint32_t begin(qsizetype row) const { return row == 0 ? 0 : ends_[size_t(row - 1)]; }
+    void replaceBytes(qsizetype row, QByteArrayView with);
+    std::int64_t toWord(const QVariant& coerced) const;
+    bool hasOwnForm(const QVariant& v) const;
+    void appendTyped(const QVariant& coerced);
+    void loosen();
+
+    FieldType type_;
+    bool loose_ = false;
+    std::vector<QVariant> variants_; // a loose column's values
+    qsizetype rows_ = 0;
+    std::vector<std::uint8_t> nullBits_;
+    std::vector<std::int64_t> words_; // Word storage
+    std::vector<std::uint32_t> ends_; // Bytes storage: where each row's bytes end
+    std::vector<char> bytes_;         // Bytes storage
+};
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -77,8 +154,8 @@ public:
     void redefineField(int column, FieldDef def);
 
     // Rows in their current order (the index order when an index is set).
-    int rowCount() const { return int(order_.size()); }
-    bool isEmpty() const { return order_.empty(); }
+    int rowCount() const { return rows_; }
+    bool isEmpty() const { return rows_ == 0; }
     QVariant value(int row, int column) const;
     QVariant value(int row, QStringView field) const { return value(row, fieldIndexOrThrow(field)); }
     void setValue(int row, int column, const QVariant& v);
@@ -87,6 +164,13 @@ public:
     void appendRowValues(std::vector<QVariant>&& values);
     void reserveRows(int rows);
 
+    // Column access for the packet codec: the stored values in load order, and a data set made
+    // of whole columns (one per field, all of one length; throws DataSetError otherwise).
+    const DataColumn& column(int column) const;
+    static DataSet fromColumns(QList<FieldDef> fields, std::vector<DataColumn> columns);
+    // Heap bytes held by the values and the row order (an estimate for measurements).
+    qsizetype memoryBytes() const;
+
     // Cursor.
     int recNo() const { return current_; } // -1 when there are no rows
     void moveTo(int row);
@@ -94,8 +178,8 @@ public:
     void last();
     void next();  // past the last row sets eof
     void prior(); // before the first row sets bof
-    bool eof() const { return eof_ || order_.empty(); }
-    bool bof() const { return bof_ || order_.empty(); }
+    bool eof() const { return eof_ || rows_ == 0; }
+    bool bof() const { return bof_ || rows_ == 0; }
 
     // Current row access.
     FieldRef field(QStringView name) { return FieldRef(*this, fieldIndexOrThrow(name)); }
@@ -128,15 +212,16 @@ public:
 
 private:
     friend class FieldRef;
-    const QVariant& cell(int row, int column) const;
     int physicalRow(int row) const;
     void checkColumn(int column) const;
     void rebuildOrder();
     void resetCursor();
+    void pushRowPosition();
 
     QList<FieldDef> fields_;
-    std::vector<std::vector<QVariant>> rows_; // physical rows in load order
-    std::vector<int> order_;                  // row position -> physical row
+    std::vector<DataColumn> columns_; // one per field, rows in load order
+    int rows_ = 0;
+    std::vector<int> order_; // row position -> physical row; empty while no index is set
     QString indexField_;
     bool indexDescending_ = false;
     int current_ = -1;

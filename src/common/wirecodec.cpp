@@ -1,5 +1,6 @@
 #include "common/wirecodec.h"
 
+#include "common/binarywire.h"
 #include "common/datetext.h"
 #include "common/jsonwriter.h"
 
@@ -304,6 +305,7 @@ QByteArray encodeResponse(const MethodInfo& method, const std::vector<WireValue>
 }
 
 DecodedResponse decodeResponse(const MethodInfo& method, const QByteArray& body) {
+    if (isBinaryAnswer(body)) return decodeBinaryResponse(method, body);
     const QJsonDocument doc = parseObject(body, "answer");
     const QJsonValue resultJ = doc.object().value(u"result");
     const int expected = method.byRefCount() + 1;

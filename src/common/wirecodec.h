@@ -50,6 +50,7 @@ struct DecodedResponse {
     std::vector<WireValue> byRef; // by-reference parameters in declared order
     WireValue result;
 };
+// Reads the JSON form, or the binary form (binarywire.h) when the server answered in it.
 DecodedResponse decodeResponse(const MethodInfo& method, const QByteArray& body);
 
 QByteArray encodeError(const QString& text);

@@ -102,3 +102,48 @@ TEST(DataSet, LocateEditDeleteAndSums) {
     ds.deleteCurrent();
     EXPECT_EQ(ds.field(u"M_id").asString(), QStringLiteral("00002"));
 }
+
+TEST(DataSet, TextsEditedOrDeletedInTheMiddleLeaveTheirNeighboursAlone) {
+    DataSet ds({{"s", FieldType::String, 0}, {"b", FieldType::Blob, 0}, {"n", FieldType::Integer, 0}});
+    const QStringList texts{"一", "", "three", "四四四四", "five"};
+    for (int i = 0; i < texts.size(); ++i)
+        ds.appendRowValues({texts[i], texts[i].toUtf8(), i});
+    ds.setValue(1, 0, QStringLiteral("二号会员")); // longer
+    ds.setValue(2, 0, QStringLiteral("3"));        // shorter
+    ds.setValue(3, 1, QVariant());                 // null
+    ds.setValue(4, 2, QStringLiteral("42"));       // coerced to the field type
+    ds.setValue(0, 0, QStringLiteral("1"));        // shorter in bytes: "一" is three
+    ds.setValue(4, 0, QStringLiteral("FIVE"));     // as long
+    EXPECT_EQ(column(ds, "s"), (QStringList{"1", "二号会员", "3", "四四四四", "FIVE"}));
+    EXPECT_TRUE(ds.value(3, 1).isNull());
+    EXPECT_EQ(ds.value(4, 1).toByteArray(), QByteArray("five"));
+    EXPECT_EQ(ds.value(4, 2).typeId(), QMetaType::Int);
+    EXPECT_EQ(ds.value(4, 2).toInt(), 42);
+    ds.moveTo(1);
+    ds.deleteCurrent();
+    EXPECT_EQ(column(ds, "s"), (QStringList{"1", "3", "四四四四", "FIVE"}));
+    EXPECT_TRUE(ds.value(2, 1).isNull()); // the null moved up with its row
+    EXPECT_FALSE(ds.value(0, 1).isNull());
+    EXPECT_EQ(ds.sumInteger(u"n"), 0 + 2 + 3 + 42);
+    // An empty text is not a null.
+    ds.setValue(0, 0, QVariant());
+    EXPECT_TRUE(ds.value(0, 0).isNull());
+    ds.setValue(0, 0, QStringLiteral(""));
+    EXPECT_FALSE(ds.value(0, 0).isNull());
+    // Retyping converts what is held.
+    ds.redefineField(0, {"s", FieldType::Integer, 0});
+    EXPECT_EQ(ds.value(1, 0).toInt(), 3);
+}
+
+TEST(DataSet, AResultCostsLittleMoreThanItsValues) {
+    DataSet ds(
+        {{"card", FieldType::String, 50}, {"money", FieldType::Currency, 0}, {"note", FieldType::Memo, 0}});
+    constexpr int kRows = 10000;
+    qsizetype valueBytes = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const QString card = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
+        ds.appendRowValues({card, QVariant::fromValue(Currency::fromYuan(i)), QVariant()});
+        valueBytes += card.size() + 8;
+    }
+    EXPECT_LT(ds.memoryBytes(), 3 * valueBytes);
+}

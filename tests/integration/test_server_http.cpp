@@ -1,7 +1,7 @@
 // The member server over HTTP, as any client (or curl) sees it.
 
+#include "common/binarywire.h"
 #include "common/methodcatalogue.h"
-#include "common/wirecodec.h"
 #include "serverprocess.h"
 
 #include <httplib.h>
@@ -107,6 +107,36 @@ TEST(ServerHttp, LargeAnswersAreCompressedWhenTheClientAcceptsGzip) {
     auto small =
         post(server, "EchoString", R"({"_parameters":["x"]})", "Varnel", {{"Accept-Encoding", "gzip"}});
     EXPECT_EQ(small->get_header_value("Content-Encoding"), "");
+}
+
+TEST(ServerHttp, AnswersAreJsonUnlessTheCallerAsksForTheBinaryForm) {
+    ServerProcess server({QStringLiteral("--demo")});
+    const vs::MethodInfo& m = vs::methodInfo(vs::MethodId::GetSearchData);
+    const std::string body =
+        R"({"_parameters":["","select M_id,M_Name,M_Money,M_Integral,AutoUp from Member",null]})";
+    const httplib::Headers binary{{"Accept", vs::kBinaryAnswerType}};
+    auto plain = post(server, "GetSearchData", body);
+    auto anyType = post(server, "GetSearchData", body, "Varnel", {{"Accept", "*/*"}});
+    auto compact = post(server, "GetSearchData", body, "Varnel", binary);
+    ASSERT_TRUE(plain && anyType && compact);
+    // A caller that asks for nothing in particular gets the JSON it always had.
+    EXPECT_EQ(plain->get_header_value("Content-Type").substr(0, 16), "application/json");
+    EXPECT_EQ(plain->body.substr(0, 13), R"({"result":["")");
+    EXPECT_EQ(anyType->body, plain->body);
+    EXPECT_EQ(compact->get_header_value("Content-Type"), vs::kBinaryAnswerType);
+    const auto fromJson = vs::decodeResponse(m, QByteArray::fromStdString(plain->body));
+    const auto fromBinary = vs::decodeResponse(m, QByteArray::fromStdString(compact->body));
+    EXPECT_TRUE(vs::isBinaryAnswer(QByteArray::fromStdString(compact->body)));
+    const vs::DataSet& rows = std::get<vs::RemoteVariant>(fromBinary.byRef[1]).packet();
+    EXPECT_GT(rows.rowCount(), 0);
+    EXPECT_TRUE(rows == std::get<vs::RemoteVariant>(fromJson.byRef[1]).packet());
+    EXPECT_EQ(rows.fields(), std::get<vs::RemoteVariant>(fromJson.byRef[1]).packet().fields());
+    // Refusals stay JSON whatever was asked for.
+    auto refused = post(server, "GetSearchData", R"({"_parameters":[""]})", "Varnel", binary);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_FALSE(errorText(refused).empty());
+    EXPECT_EQ(refused->get_header_value("Content-Type"), "application/json; charset=utf-8");
 }
 
 TEST(ServerHttp, StopsCleanlyOnSigtermAndLogsOneLinePerRequest) {

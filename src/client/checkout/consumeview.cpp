@@ -657,9 +657,18 @@ void TF_Consume::openPicker(const QString& childCard) {
 
 void TF_Consume::OpenMember() {
     levelName_ = members_.field(u"C_R_Name").asString();
+    // Everything the panel and its history tabs show comes in one round trip.
+    const QString card = members_.field(u"M_id").asString();
+    DataSet level, photo;
+    enum Answer { Level, Photo, Bills, Recharges, Reminders, Exchanges };
+    const std::vector<bool> loaded = Select_SQLs({{levelRateSql(levelName_), &level},
+                                                  {photoSql(card), &photo},
+                                                  {consumptionSql(card, QDate::currentDate()), &bills_},
+                                                  {rechargesSql(card), &recharges_},
+                                                  {remindersQuery(card), &reminders_},
+                                                  {exchangesSql(card), &exchanges_}});
     std::optional<Currency> rate;
-    DataSet level;
-    if (Select_SQL(levelRateSql(levelName_), level) && !level.isEmpty()) rate = level.field(0).asCurrency();
+    if (loaded[Level] && !level.isEmpty()) rate = level.field(0).asCurrency();
     member_ = checkoutMember(members_, rate, Label_Child->text());
     const MemberPanel panel = memberPanel(members_, rate);
     Label_Card->setText(panel.card);
@@ -684,7 +693,7 @@ void TF_Consume::OpenMember() {
     // The child card's row takes room from the notes only when there is one.
     Label_ChildCaption->setVisible(member_.Use_CID);
     Label_Child->setVisible(member_.Use_CID);
-    showPhoto(member_.M_id);
+    showPhoto(loaded[Photo], photo);
 
     const bool countCard = member_.hasCountCard();
     Button8->setEnabled(countCard);
@@ -693,17 +702,16 @@ void TF_Consume::OpenMember() {
 
     Edit1->clear();
     focusCard();
-    Open_Hyxf();
-    Open_Hycz();
-    Open_Tx();
-    Open_Dhsp();
+    showBills(loaded[Bills]);
+    if (loaded[Recharges]) dxDBGrid3->reload();
+    if (loaded[Reminders]) dxDBGrid4->reload();
+    if (loaded[Exchanges]) dxDBGrid5->reload();
 }
 
-void TF_Consume::showPhoto(const QString& card) {
-    DataSet ds;
+void TF_Consume::showPhoto(bool loaded, DataSet& photo) {
     QPixmap picture;
-    if (Select_SQL(photoSql(card), ds) && !ds.isEmpty() && !ds.field(u"M_Picture").isNull() &&
-        picture.loadFromData(ds.field(u"M_Picture").asBytes())) {
+    if (loaded && !photo.isEmpty() && !photo.field(u"M_Picture").isNull() &&
+        picture.loadFromData(photo.field(u"M_Picture").asBytes())) {
         Image_Photo->setPixmap(
             picture.scaled(Image_Photo->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         return;
@@ -758,7 +766,11 @@ void TF_Consume::refreshPointsLabel() {
 // ---- History ----
 
 void TF_Consume::Open_Hyxf() {
-    if (Select_SQL(consumptionSql(member_.M_id, QDate::currentDate()), bills_)) dxDBGrid1->reload();
+    showBills(Select_SQL(consumptionSql(member_.M_id, QDate::currentDate()), bills_));
+}
+
+void TF_Consume::showBills(bool loaded) {
+    if (loaded) dxDBGrid1->reload();
     loadGoodsLines();
 }
 
@@ -777,10 +789,12 @@ void TF_Consume::Open_Hycz() {
 }
 
 void TF_Consume::Open_Tx() {
-    const QString sql = CheckBox1->isChecked()
-                            ? todayRemindersSql(member_.M_id, QDate::currentDate(), Birthday)
-                            : remindersSql(member_.M_id);
-    if (Select_SQL(sql, reminders_)) dxDBGrid4->reload();
+    if (Select_SQL(remindersQuery(member_.M_id), reminders_)) dxDBGrid4->reload();
+}
+
+QString TF_Consume::remindersQuery(const QString& card) const {
+    return CheckBox1->isChecked() ? todayRemindersSql(card, QDate::currentDate(), Birthday)
+                                  : remindersSql(card);
 }
 
 void TF_Consume::Open_Dhsp() {

@@ -128,7 +128,7 @@ private:
     void applyEntryMode();
     bool brushKey(QKeyEvent* key);
     void showPanel();
-    void showPhoto(const QString& card);
+    void showPhoto(bool loaded, DataSet& photo);
     void refreshPointsLabel();
     void focusCard();
     void reloadMember();
@@ -136,8 +136,10 @@ private:
     bool memberPasswordGiven();
     void openPicker(const QString& childCard);
     void Open_Hyxf();
+    void showBills(bool loaded);
     void Open_Hycz();
     void Open_Tx();
+    QString remindersQuery(const QString& card) const;
     void Open_Dhsp();
     void loadGoodsLines();
     void closeHistory();

@@ -1,4 +1,4 @@
-#include "common/wirecodec.h"
+#include "common/binarywire.h"
 #include "transport.h"
 
 #include <httplib.h>
@@ -43,6 +43,7 @@ public:
 
     QByteArray post(const std::string& path, const QByteArray& body) override {
         httplib::Headers headers{{"Accept-Encoding", "gzip"}};
+        if (params_.binaryAnswers) headers.emplace("Accept", kBinaryAnswerType);
         auto res = client_->Post(path, headers, body.constData(), size_t(body.size()), "application/json");
         if (!res) throw RemoteError(transportErrorText(res.error(), params_));
         QByteArray answer = QByteArray::fromStdString(res->body);

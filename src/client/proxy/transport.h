@@ -33,9 +33,11 @@ struct LinkParams {
     QString port;
     QString user;     // the client instance identifier (sGUID)
     QString password; // server_password
+    // Ask for answers in the compact binary form (a server that does not know it answers JSON).
+    bool binaryAnswers = true;
 };
 
-// HTTP/1.1 with keep-alive, Basic authentication and gzip answers.
+// HTTP/1.1 with keep-alive, Basic authentication and gzip or binary answers.
 std::unique_ptr<MethodTransport> makeHttpTransport(const LinkParams& params);
 
 } // namespace vs::client

@@ -1,5 +1,6 @@
 #include "gateway.h"
 
+#include "common/querybatch.h"
 #include "serverlink.h"
 
 #include <QtDebug>
@@ -66,6 +67,16 @@ bool guardedCall(const std::function<int(TServerMethods1Client&)>& call) {
     return callGuarded(call);
 }
 
+namespace {
+
+void takeRows(DataSet& into, DataSet&& rows) {
+    into = std::move(rows);
+    into.setIndex(QString()); // no sort of an earlier result survives
+    into.first();
+}
+
+} // namespace
+
 bool Select_SQL(const QString& SQL_Str, DataSet& CDS_Select) {
     WaitCursor wait;
     RemoteVariant v;
@@ -75,10 +86,41 @@ bool Select_SQL(const QString& SQL_Str, DataSet& CDS_Select) {
         showServerRefusal();
         return false;
     }
-    CDS_Select = v.isPacket() ? v.takePacket() : DataSet();
-    CDS_Select.setIndex(QString()); // no sort of an earlier result survives
-    CDS_Select.first();
+    takeRows(CDS_Select, v.isPacket() ? v.takePacket() : DataSet());
     return true;
+}
+
+std::vector<bool> Select_SQLs(const std::vector<Query>& queries) {
+    WaitCursor wait;
+    std::vector<bool> answered(queries.size(), false);
+    QStringList statements;
+    for (const Query& q : queries)
+        statements << q.sql;
+    RemoteVariant v;
+    std::vector<QueryAnswer> answers;
+    if (!callGuarded([&](TServerMethods1Client& s) {
+            const int r = s.GetSearchDataList(Result_Str, RemoteVariant(statementsPacket(statements)), v);
+            if (r == 0) answers = answersOf(v.packet());
+            if (r == 0 && answers.size() != queries.size())
+                throw RemoteError(QStringLiteral("服务器应答的查询数与所发的不符"));
+            return r;
+        }))
+        return answered;
+    if (iRet != 0) {
+        showServerRefusal();
+        return answered;
+    }
+    for (size_t i = 0; i < queries.size(); ++i) {
+        iRet = answers[i].result;
+        Result_Str = answers[i].message;
+        if (iRet != 0) {
+            showServerRefusal();
+            continue;
+        }
+        takeRows(*queries[i].into, std::move(answers[i].rows));
+        answered[i] = true;
+    }
+    return answered;
 }
 
 bool Exec_SQL(const QString& SQL_Str) {

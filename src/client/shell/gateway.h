@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace vs::client {
 
@@ -17,6 +18,13 @@ extern QString Result_Str;
 extern int iRet;
 
 bool Select_SQL(const QString& SQL_Str, DataSet& CDS_Select);
+// Several queries in one round trip; each result goes to its data set as Select_SQL puts it, and
+// each failure is shown as Select_SQL shows it. One flag a query: true where it was answered.
+struct Query {
+    QString sql;
+    DataSet* into;
+};
+std::vector<bool> Select_SQLs(const std::vector<Query>& queries);
 bool Exec_SQL(const QString& SQL_Str);
 
 // The guarded server call: hourglass, link test, the call (its integer result goes to iRet),

@@ -1,6 +1,6 @@
 #include "server/core/dispatcher.h"
 
-#include "common/wirecodec.h"
+#include "common/binarywire.h"
 
 namespace vs::server {
 
@@ -19,7 +19,8 @@ QString resultText(const WireValue& v) {
 
 } // namespace
 
-Reply Dispatcher::call(std::string_view methodName, const QString& clientId, const QByteArray& body) const {
+Reply Dispatcher::call(std::string_view methodName, const QString& clientId, const QByteArray& body,
+                       AnswerForm form) const {
     const MethodInfo* method = findMethod(methodName);
     if (!method)
         return errorReply(404, QStringLiteral("未知的服务器方法：%1")
@@ -31,7 +32,10 @@ Reply Dispatcher::call(std::string_view methodName, const QString& clientId, con
         auto lease = database_.acquire();
         CallContext ctx{*method, clientId, *lease, sessions_};
         const WireValue result = (*handler)(ctx, values);
-        return {200, encodeResponse(*method, values, result), resultText(result)};
+        return {200,
+                form == AnswerForm::Binary ? encodeBinaryResponse(*method, values, result)
+                                           : encodeResponse(*method, values, result),
+                resultText(result)};
     } catch (const WireError& e) {
         return errorReply(400, QString::fromUtf8(e.what()));
     } catch (const NotImplementedError& e) {

@@ -17,12 +17,16 @@ struct Reply {
     QString resultCode; // the method's integer or boolean result, for the request log
 };
 
+// The form of a 200 answer: JSON unless the caller asked for the binary form (binarywire.h).
+enum class AnswerForm { Json, Binary };
+
 class Dispatcher {
 public:
     Dispatcher(db::Database& database, const MethodTable& methods, Sessions& sessions)
         : database_(database), methods_(methods), sessions_(sessions) {}
 
-    Reply call(std::string_view methodName, const QString& clientId, const QByteArray& body) const;
+    Reply call(std::string_view methodName, const QString& clientId, const QByteArray& body,
+               AnswerForm form = AnswerForm::Json) const;
 
 private:
     db::Database& database_;

@@ -1,6 +1,6 @@
 #include "server/http/httpserver.h"
 
-#include "common/wirecodec.h"
+#include "common/binarywire.h"
 
 #include <httplib.h>
 
@@ -21,8 +21,14 @@ constexpr const char* kJsonCompressible = "application/json";
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr qsizetype kCompressFrom = 16 * 1024;
 
-const char* contentTypeFor(const QByteArray& body) {
+// A binary answer (asked for by the client) goes as it is: it is already compact.
+const char* contentTypeFor(const QByteArray& body, int status) {
+    if (status == 200 && isBinaryAnswer(body)) return kBinaryAnswerType;
     return body.size() >= kCompressFrom ? kJsonCompressible : kJson;
+}
+
+AnswerForm answerFormFor(const httplib::Request& req) {
+    return acceptsBinaryAnswer(req.get_header_value("Accept")) ? AnswerForm::Binary : AnswerForm::Json;
 }
 
 bool sameSecret(const std::string& a, const std::string& b) {
@@ -98,10 +104,11 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, HttpOptions options)
                 res.set_header("WWW-Authenticate", "Basic realm=\"member server\"");
             } else {
                 reply = impl_->dispatcher.call(method, QString::fromStdString(creds->first),
-                                               QByteArray::fromStdString(req.body));
+                                               QByteArray::fromStdString(req.body), answerFormFor(req));
             }
             res.status = reply.status;
-            res.set_content(reply.body.constData(), size_t(reply.body.size()), contentTypeFor(reply.body));
+            res.set_content(reply.body.constData(), size_t(reply.body.size()),
+                            contentTypeFor(reply.body, reply.status));
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             logRequest(req.remote_addr, method, ms, reply.status, reply.resultCode);

@@ -1,6 +1,7 @@
 #pragma once
 // The member server's HTTP front: POST /datasnap/rest/TServerMethods1/<Method>, HTTP Basic
-// authentication (user = the client instance, password = server_password), JSON bodies.
+// authentication (user = the client instance, password = server_password), JSON bodies; answers
+// in the compact binary form (common/binarywire.h) to a caller whose Accept header asks for it.
 
 #include "server/core/dispatcher.h"
 

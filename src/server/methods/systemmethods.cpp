@@ -1,6 +1,7 @@
-// Link test, the two SQL methods, operator sign-in, start-of-day upkeep and schema upgrade.
+// Link test, the SQL methods, operator sign-in, start-of-day upkeep and schema upgrade.
 
 #include "common/datetext.h"
+#include "common/querybatch.h"
 #include "common/walkin.h"
 #include "server/core/clientsql.h"
 #include "server/core/methodtable.h"
@@ -19,19 +20,23 @@ namespace {
 constexpr std::int32_t kOk = 0;
 constexpr std::int32_t kFailed = 1;
 
-// Runs work; a database failure becomes result kFailed with its text in Result_Str.
-template <typename Work> std::int32_t withResultText(QString& resultStr, Work&& work) {
+// Runs work; a database failure becomes result kFailed with its text.
+template <typename Work> std::pair<std::int32_t, QString> resultOf(Work&& work) {
     try {
         work();
-        resultStr.clear();
-        return kOk;
+        return {kOk, QString()};
     } catch (const db::DatabaseError& e) {
-        resultStr = QString::fromUtf8(e.what());
-        return kFailed;
+        return {kFailed, QString::fromUtf8(e.what())};
     } catch (const sql::DialectError& e) {
-        resultStr = QString::fromUtf8(e.what());
-        return kFailed;
+        return {kFailed, QString::fromUtf8(e.what())};
     }
+}
+
+// The same, with the text in Result_Str.
+template <typename Work> std::int32_t withResultText(QString& resultStr, Work&& work) {
+    auto [code, text] = resultOf(std::forward<Work>(work));
+    resultStr = std::move(text);
+    return code;
 }
 
 QString echoString(CallContext&, args::EchoString& a) {
@@ -50,6 +55,23 @@ std::int32_t exeSql(CallContext& ctx, args::Exe_SQL& a) {
 
 std::int32_t getSearchData(CallContext& ctx, args::GetSearchData& a) {
     return withResultText(a.Result_Str, [&] { a.v1 = RemoteVariant(runClientQuery(ctx.db, a.SqlStr)); });
+}
+
+// GetSearchDataList: every statement answered as GetSearchData answers it, in one call.
+std::int32_t getSearchDataList(CallContext& ctx, args::GetSearchDataList& a) {
+    if (!a.Statements.isPacket()) {
+        a.Result_Str = QStringLiteral("没有要查询的语句。");
+        return kFailed;
+    }
+    std::vector<QueryAnswer> answers;
+    for (const QString& sql : statementsOf(a.Statements.packet())) {
+        QueryAnswer answer;
+        std::tie(answer.result, answer.message) = resultOf([&] { answer.rows = runClientQuery(ctx.db, sql); });
+        answers.push_back(std::move(answer));
+    }
+    a.Answers = RemoteVariant(answersPacket(answers));
+    a.Result_Str.clear();
+    return kOk;
 }
 
 // The operator's row: id, stored password, rights texts.
@@ -172,6 +194,7 @@ void registerSystemMethods(MethodTable& t) {
     t.add(reverseString);
     t.add(exeSql);
     t.add(getSearchData);
+    t.add(getSearchDataList);
     t.add(checkLogin);
     t.add(czydl);
     t.add(updateDqhy);
