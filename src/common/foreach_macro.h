@@ -13,10 +13,3 @@
 #define VS_FOR_EACH_HELPER(macro, a1, ...)                                                                   \
     macro a1 __VA_OPT__(, VS_FOR_EACH_AGAIN VS_PARENS(macro, __VA_ARGS__))
 #define VS_FOR_EACH_AGAIN() VS_FOR_EACH_HELPER
-
-// VS_FOR_EACH_STMT(m, (a,b), (c,d), ...) expands to "m(a,b) m(c,d) ..." (nothing between): used
-// to turn the parameter lists into member declarations.
-#define VS_FOR_EACH_STMT(macro, ...) __VA_OPT__(VS_EXPAND(VS_FOR_EACH_STMT_HELPER(macro, __VA_ARGS__)))
-#define VS_FOR_EACH_STMT_HELPER(macro, a1, ...)                                                              \
-    macro a1 __VA_OPT__(VS_FOR_EACH_STMT_AGAIN VS_PARENS(macro, __VA_ARGS__))
-#define VS_FOR_EACH_STMT_AGAIN() VS_FOR_EACH_STMT_HELPER

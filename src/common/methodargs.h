@@ -37,6 +37,13 @@ template <> struct WireTypeOf<WireKind::VARIANT> { using type = RemoteVariant; }
 template <> struct WireTypeOf<WireKind::CALLBACK> { using type = std::monostate; };
 template <WireKind K> using WireType = typename WireTypeOf<K>::type;
 
+// VS_FOR_EACH_STMT(m, (a,b), (c,d), ...) expands to "m(a,b) m(c,d) ..." (nothing between): the
+// parameter lists turned into member declarations.
+#define VS_FOR_EACH_STMT(macro, ...) __VA_OPT__(VS_EXPAND(VS_FOR_EACH_STMT_HELPER(macro, __VA_ARGS__)))
+#define VS_FOR_EACH_STMT_HELPER(macro, a1, ...)                                                              \
+    macro a1 __VA_OPT__(VS_FOR_EACH_STMT_AGAIN VS_PARENS(macro, __VA_ARGS__))
+#define VS_FOR_EACH_STMT_AGAIN() VS_FOR_EACH_STMT_HELPER
+
 namespace args {
 
 #ifndef Q_MOC_RUN // moc needs nothing of the catalogue
