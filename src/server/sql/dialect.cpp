@@ -425,11 +425,17 @@ void quoteOrderByAliases(NodeList& l, const std::vector<std::string>& aliases) {
 // PostgreSQL's LIKE compares case, its ILIKE folds the letters its database's locale folds, and
 // both take '\' as their escape by default: a literal pattern is compared under the "C" collation
 // (Latin letters folded only), which the trigram indexes are built for, with no escape character.
+// A text literal that is a whole operand ("like '%x%' and ...", not "like '%'||M_id||'%'").
+bool isWholeLiteral(const NodeList& l, size_t i) {
+    if (i >= l.size() || l[i].kind != NodeKind::String) return false;
+    return i + 1 == l.size() || isKeyword(l[i + 1]) || l[i + 1].isSymbol(",") || l[i + 1].isSymbol(";");
+}
+
 void rewriteLike(NodeList& l) {
     for (size_t i = 0; i < l.size(); ++i) {
         if (!l[i].isWord("like")) continue;
         l[i].text = likeCaseOf(l[i], "ilike");
-        if (i + 1 >= l.size() || l[i + 1].kind != NodeKind::String) continue;
+        if (!isWholeLiteral(l, i + 1)) continue;
         NodeList added{makeNode(NodeKind::Word, likeCaseOf(l[i], "collate"), " "),
                        makeNode(NodeKind::Raw, "\"C\"", " ")};
         if (i + 2 >= l.size() || !l[i + 2].isWord("escape")) {
