@@ -200,7 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
     Postgres, PostgresRewrite,
     testing::Values(
         Rewrite{"NamesAndLike", "select M_id,M_Name from Member where M_Name like '%王%'",
-                "select M_id AS \"M_id\",M_Name AS \"M_Name\" from Member where M_Name ilike '%王%'"},
+                "select M_id AS \"M_id\",M_Name AS \"M_Name\" from Member where M_Name ilike '%王%' collate "
+                "\"C\" "
+                "escape ''"},
+        Rewrite{"LikeAnExpression", "select M_id from Member where M_Tel like '%'+M_id+'%' escape '!'",
+                "select M_id AS \"M_id\" from Member where M_Tel ilike '%'||M_id||'%' escape '!'"},
         Rewrite{"QualifiedName", "select Member.M_id from Member",
                 "select Member.M_id AS \"M_id\" from Member"},
         Rewrite{"QuotedAliasKeepsCase", "select count(*) as Cnt from Member",

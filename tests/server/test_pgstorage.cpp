@@ -265,3 +265,34 @@ TEST_F(PgStorage, AnOldDatabaseGetsTheGoodsSearchIndexes) {
                   .toInt(),
               1);
 }
+
+TEST_F(PgStorage, SearchIndexesMadeForAnotherCollationAreMadeAgain) {
+    database->acquire()->execute("drop index ix_member_trgm_m_name");
+    database->acquire()->execute(
+        "create index ix_member_trgm_m_name on member using gin (m_name gin_trgm_ops)");
+    Database again(DatabaseConfig{Backend::PostgreSQL, {}, conninfo, 1});
+    EXPECT_FALSE(again.prepare());
+    EXPECT_TRUE(again.acquire()
+                    ->scalar("select indexdef from pg_indexes where indexname='ix_member_trgm_m_name'")
+                    .toString()
+                    .contains(QStringLiteral("COLLATE \"C\"")));
+}
+
+TEST_F(PgStorage, SearchesFoldLatinLettersOnlyAndKnowNoEscapeCharacter) {
+    auto c = database->acquire();
+    c->execute("insert into Goods(G_id,G_Name,G_State) values('00001','ＡＢＣ护手霜',-1)");
+    c->execute("insert into Goods(G_id,G_Name,G_State) values('00002','ａｂｃ Soap',-1)");
+    c->execute("insert into Goods(G_id,G_Name,G_State) values('00003','C:\\路径',-1)");
+    const auto found = [&](const char* pattern) {
+        DataSet ds = server::runClientQuery(
+            *c, QStringLiteral("select G_id from Goods where G_Name like '%1' order by G_id")
+                    .arg(QString::fromUtf8(pattern)));
+        QStringList ids;
+        for (ds.first(); !ds.eof(); ds.next())
+            ids << ds.field(0).asString();
+        return ids;
+    };
+    EXPECT_EQ(found("%ａｂｃ%"), QStringList{QStringLiteral("00002")});
+    EXPECT_EQ(found("%SOAP%"), QStringList{QStringLiteral("00002")});
+    EXPECT_EQ(found("%\\路径%"), QStringList{QStringLiteral("00003")});
+}

@@ -56,6 +56,8 @@ TEST(SearchRewrite, UsesTheIndexOnlyForPlainSubstringsOfThreeOrMore) {
          true},
         {"escaped wildcard stands for itself", list + fourColumns("%50\\%off%"), true},
         {"two characters", list + fourColumns("%玫瑰%"), false},
+        {"two characters outside the Basic Multilingual Plane", list + fourColumns("%𠀀𠀁%"), false},
+        {"three characters, two outside the Basic Multilingual Plane", list + fourColumns("%𠀀𠀁花%"), true},
         {"wildcard inside", list + fourColumns("%ab_cd%"), false},
         {"prefix search", list + fourColumns("abc%"), false},
         {"different texts", list + "(G_id like '%abc%' or G_Name like '%abd%')", false},
@@ -87,6 +89,10 @@ TEST(SearchRewrite, UsesTheIndexOnlyForPlainSubstringsOfThreeOrMore) {
         EXPECT_EQ(out.find("_fts match") != std::string::npos, c.indexed) << c.name << ": " << out;
         if (!c.indexed) {
             EXPECT_EQ(out, c.sql) << c.name;
+        } else {
+            // The index only narrows the rows: the search itself stays.
+            EXPECT_NE(out.find(" and (" + c.sql.substr(c.sql.find(" like '") - 4, 20)), std::string::npos)
+                << c.name << ": " << out;
         }
     }
 }
@@ -105,9 +111,15 @@ protected:
             db::Backend::SQLite, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(), {}, 2});
         ASSERT_TRUE(database->prepare());
         const char* goods[][3] = {
-            {"00001", "玫瑰精油", "6901234500011"}, {"00002", "玫瑰花茶 50%off", "6901234500028"},
-            {"00003", "Rose Oil", "6901234500035"}, {"00004", "薰衣草精油", "4711234500042"},
-            {"10234", "精油按摩 60分钟", ""},       {"00006", "o'brien 茶", "6901234500059"},
+            {"00001", "玫瑰精油", "6901234500011"},
+            {"00002", "玫瑰花茶 50%off", "6901234500028"},
+            {"00003", "Rose Oil", "6901234500035"},
+            {"00004", "薰衣草精油", "4711234500042"},
+            {"10234", "精油按摩 60分钟", ""},
+            {"00006", "o'brien 茶", "6901234500059"},
+            {"00011", "ＡＢＣ护手霜", ""},
+            {"00012", "ａｂｃ面膜", ""},
+            {"00013", "𠀀𠀁花茶", ""},
         };
         for (const auto& g : goods)
             exec("insert into Goods(G_id,G_Name,G_TM,G_State) values(?,?,?,-1)",
@@ -163,12 +175,17 @@ protected:
 TEST_F(SearchIndexes, FindsWhatTheScanFinds) {
     // Names, short codes (filled by the shorthand trigger), barcodes, codes, ASCII case, quotes,
     // a literal percent sign and spaces (patterns as SQL text: quotes doubled).
-    for (const char* p : {"%精油%", "%MGJ%", "%mgj%", "%rose%", "%ROSE OIL%", "%690123%", "%023%",
-                          "%50\\%off%", "%''brien%", "%摩 60%", "%没有的%"}) {
+    for (const char* p :
+         {"%精油%", "%MGJ%", "%mgj%", "%rose%", "%ROSE OIL%", "%690123%", "%023%", "%50\\%off%", "%''brien%",
+          "%摩 60%", "%没有的%", "%ａｂｃ%", "%ＡＢＣ%", "%𠀀𠀁%", "%𠀀𠀁花%"}) {
         const auto [indexed, scanned] = codes(p);
         EXPECT_EQ(indexed, scanned) << p;
     }
     EXPECT_EQ(codes("%精油%").first, (QStringList{"00001", "00004", "10234"}));
+    // Full-width letters compare as written, as LIKE compares them; two characters outside the
+    // Basic Multilingual Plane are found by the scan.
+    EXPECT_EQ(codes("%ａｂｃ%").first, (QStringList{"00012"}));
+    EXPECT_EQ(codes("%𠀀𠀁%").first, (QStringList{"00013"}));
 
     for (const char* p : {"%张三丰%", "%ZSF%", "%zsf%", "%1380%", "%LI LEI%", "%0138%", "%没有的%"}) {
         const auto [indexed, scanned] = cards(p);

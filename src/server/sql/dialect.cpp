@@ -420,17 +420,30 @@ void quoteOrderByAliases(NodeList& l, const std::vector<std::string>& aliases) {
     }
 }
 
-// The client's LIKE ignores the case of Latin letters and has no escape character unless the
-// statement names one; PostgreSQL's LIKE compares case and takes '\' as its escape by default.
+// The client's LIKE ignores the case of Latin letters only (full-width and other letters compare
+// as written, as SQLite's LIKE does) and has no escape character unless the statement names one.
+// PostgreSQL's LIKE compares case, its ILIKE folds the letters its database's locale folds, and
+// both take '\' as their escape by default: a literal pattern is compared under the "C" collation
+// (Latin letters folded only), which the trigram indexes are built for, with no escape character.
+// A text literal that is a whole operand ("like '%x%' and ...", not "like '%'||M_id||'%'").
+bool isWholeLiteral(const NodeList& l, size_t i) {
+    if (i >= l.size() || l[i].kind != NodeKind::String) return false;
+    return i + 1 == l.size() || isKeyword(l[i + 1]) || l[i + 1].isSymbol(",") || l[i + 1].isSymbol(";");
+}
+
 void rewriteLike(NodeList& l) {
     for (size_t i = 0; i < l.size(); ++i) {
         if (!l[i].isWord("like")) continue;
         l[i].text = likeCaseOf(l[i], "ilike");
-        const bool literalPattern = i + 1 < l.size() && l[i + 1].kind == NodeKind::String;
-        if (!literalPattern || (i + 2 < l.size() && l[i + 2].isWord("escape"))) continue;
-        l.insert(l.begin() + long(i) + 2, {makeNode(NodeKind::Word, likeCaseOf(l[i], "escape"), " "),
-                                           makeNode(NodeKind::String, "''", " ")});
-        i += 2;
+        if (!isWholeLiteral(l, i + 1)) continue;
+        NodeList added{makeNode(NodeKind::Word, likeCaseOf(l[i], "collate"), " "),
+                       makeNode(NodeKind::Raw, "\"C\"", " ")};
+        if (i + 2 >= l.size() || !l[i + 2].isWord("escape")) {
+            added.push_back(makeNode(NodeKind::Word, likeCaseOf(l[i], "escape"), " "));
+            added.push_back(makeNode(NodeKind::String, "''", " "));
+        }
+        l.insert(l.begin() + long(i) + 2, added.begin(), added.end());
+        i += 1 + added.size();
     }
 }
 

@@ -101,15 +101,24 @@ bool ensureTrigramExtension(Connection& c, std::vector<std::string>& run) {
     return true;
 }
 
+// The translated searches compare under the "C" collation (Latin letters folded only, as on
+// SQLite), and an index answers only comparisons in its own collation; an index made before is
+// made again.
 void ensurePostgresIndexes(Connection& c, const SearchIndex& s, std::vector<std::string>& run) {
     const std::string table = sql::lowerAscii(s.table);
     for (std::string_view column : s.columns) {
         const std::string name = sql::lowerAscii(column);
         const std::string index = "ix_" + table + "_trgm_" + name;
-        if (c.scalar("select count(*) from pg_indexes where indexname=?", {QString::fromStdString(index)})
-                .toInt() > 0)
-            continue;
-        run.push_back("create index " + index + " on " + table + " using gin (" + name + " gin_trgm_ops)");
+        const QString definition =
+            c.scalar("select indexdef from pg_indexes where indexname=?", {QString::fromStdString(index)})
+                .toString();
+        if (definition.contains(QStringLiteral("COLLATE \"C\""))) continue;
+        if (!definition.isEmpty()) {
+            run.push_back("drop index " + index);
+            c.execute(run.back());
+        }
+        run.push_back("create index " + index + " on " + table + " using gin (" + name +
+                      " collate \"C\" gin_trgm_ops)");
         c.execute(run.back());
     }
 }
