@@ -190,6 +190,7 @@ void BM_OpenMember_Server(benchmark::State& state) {
     auto& f = fixture();
     std::mt19937 rng(2);
     QString result;
+    const double serverCpu = bench::serverCpuSeconds();
     for (auto _ : state) {
         const Target t = target(rng);
         for (int q = 0; q < int(kQueryNames.size()); ++q) {
@@ -197,6 +198,7 @@ void BM_OpenMember_Server(benchmark::State& state) {
             f.proxy->GetSearchData(result, QString::fromStdString(screenQuery(q, t.card, t.bill)), v);
         }
     }
+    bench::countServerCpu(state, serverCpu);
 }
 
 // The member, then the history tabs in one call, then the lines of the bill.
@@ -204,6 +206,7 @@ void BM_OpenMember_Batched(benchmark::State& state) {
     auto& f = fixture();
     std::mt19937 rng(2);
     QString result;
+    const double serverCpu = bench::serverCpuSeconds();
     for (auto _ : state) {
         const Target t = target(rng);
         const auto sql = [&](int q) { return QString::fromStdString(screenQuery(q, t.card, t.bill)); };
@@ -215,6 +218,7 @@ void BM_OpenMember_Batched(benchmark::State& state) {
         benchmark::DoNotOptimize(answersOf(history.packet()).size());
         f.proxy->GetSearchData(result, sql(2), lines);
     }
+    bench::countServerCpu(state, serverCpu);
 }
 
 void BM_OpenMember_RawSqlite(benchmark::State& state) {

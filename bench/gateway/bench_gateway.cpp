@@ -68,11 +68,13 @@ void BM_Lookup_Gateway(benchmark::State& state) {
     auto& f = fixture();
     std::mt19937 rng(1);
     QString result;
+    const double serverCpu = bench::serverCpuSeconds();
     for (auto _ : state) {
         RemoteVariant v;
         f.proxy->GetSearchData(result, QString::fromStdString(lookupSql(int(rng() % kMembers) + 1)), v);
         if (v.packet().rowCount() != 1) state.SkipWithError("member not found");
     }
+    bench::countServerCpu(state, serverCpu);
 }
 
 // What the cashier types with fuzzy lookup on: a name, a short code, digits of a card number.
@@ -140,11 +142,13 @@ void BM_Rows100k_DecodeBinary(benchmark::State& state) {
 
 void roundTrips(benchmark::State& state, client::TServerMethods1Client& proxy) {
     QString result;
+    const double serverCpu = bench::serverCpuSeconds();
     for (auto _ : state) {
         RemoteVariant v;
         proxy.GetSearchData(result, QString::fromStdString(k100k), v);
         if (v.packet().rowCount() != 100000) state.SkipWithError("wrong row count");
     }
+    bench::countServerCpu(state, serverCpu);
 }
 
 void BM_Rows100k_GatewayJson(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <unistd.h>
 
 namespace vs::bench {
 
@@ -99,27 +100,55 @@ int64_t heapBytesInUse() {
     return int64_t(m.uordblks + m.hblkhd);
 }
 
+double serverCpuSeconds() {
+    // The member server is this program's child: its user and system ticks from /proc.
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    double seconds = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // After the command name (which may hold spaces): state ppid ... utime(14) stime(15).
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (f.size() > 12 && f[1] == self)
+            seconds += (f[11].toDouble() + f[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return seconds;
+}
+
+void countServerCpu(benchmark::State& state, double serverCpuAtStart) {
+    if (state.iterations() > 0)
+        state.counters["server_cpu_s"] = (serverCpuSeconds() - serverCpuAtStart) / double(state.iterations());
+}
+
 namespace {
 
 std::mutex figuresMutex;
 std::vector<std::tuple<std::string, double, double>> figures;
 
-// Passes everything to the console and keeps each benchmark's mean real time per iteration.
+// Passes everything to the console and keeps each benchmark's mean times per iteration.
 class TimeKeeper : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double wall, cpu; // seconds an iteration; cpu with the server's where counted
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                seconds_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred) {
+                const auto server = r.counters.find("server_cpu_s");
+                times_[r.benchmark_name()] = {r.real_accumulated_time / double(r.iterations),
+                                              r.cpu_accumulated_time / double(r.iterations) +
+                                                  (server == r.counters.end() ? 0.0 : server->second.value)};
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::optional<double> seconds(const std::string& name) const {
-        const auto it = seconds_.find(name);
-        return it == seconds_.end() ? std::nullopt : std::optional(it->second);
+    std::optional<Times> times(const std::string& name) const {
+        const auto it = times_.find(name);
+        return it == times_.end() ? std::nullopt : std::optional(it->second);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, Times> times_;
 };
 
 void printGoal(const std::string& what, double ratio, double atMost) {
@@ -141,9 +170,11 @@ int runBenchmarks(int argc, char** argv, const std::vector<RatioGoal>& goals) {
     benchmark::RunSpecifiedBenchmarks(&keeper);
     std::printf("\nRatios of this run:\n");
     for (const RatioGoal& g : goals) {
-        const auto measured = keeper.seconds(g.measured), floor = keeper.seconds(g.floor);
-        if (measured && floor)
-            printGoal(g.what + " (" + g.measured + " / " + g.floor + ")", *measured / *floor, g.atMost);
+        const auto measured = keeper.times(g.measured), floor = keeper.times(g.floor);
+        if (!measured || !floor) continue;
+        std::printf("  %s (%s / %s)\n", g.what.c_str(), g.measured.c_str(), g.floor.c_str());
+        printGoal("    by wall time", measured->wall / floor->wall, g.atMost);
+        printGoal("    by CPU time (client and server)", measured->cpu / floor->cpu, g.atMost);
     }
     for (const auto& [what, value, atMost] : figures)
         printGoal(what, value, atMost);

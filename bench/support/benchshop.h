@@ -47,11 +47,18 @@ void fetchThroughGateway(benchmark::State& state, BenchShop& shop, const QString
 
 // A goal stated as the time of one benchmark against another's (the floor), printed after the run
 // when both ran: "goal: measured / floor = 1.7x (at most 2.5x)".
+// On a busy machine the wall times mostly measure waiting for a core, so each goal is also
+// printed by CPU time: the benchmark's own, plus the member server's for benchmarks that count it
+// with countServerCpu.
 struct RatioGoal {
     std::string what;
     std::string measured, floor; // benchmark names as reported
     double atMost;
 };
+// Adds the CPU seconds the member server (a child of this program) spent during the benchmark's
+// loop, per iteration, as its counter "server_cpu_s"; call after the loop with the starting value.
+double serverCpuSeconds();
+void countServerCpu(benchmark::State& state, double serverCpuAtStart);
 // A figure a benchmark computed itself, printed with the ratios.
 void reportFigure(const std::string& what, double value, double atMost);
 
