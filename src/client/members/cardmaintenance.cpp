@@ -3,21 +3,24 @@
 #include "common/sqlquote.h"
 #include "maintenancelogic.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vs::client {
 
@@ -160,10 +163,8 @@ TF_M_Transfer::TF_M_Transfer(QWidget* parent) : QDialog(parent) {
     Label_FromType = new QLabel(from);
     Label_FromMoney = new QLabel(from);
     Label_Balance = new QLabel(from);
-    Edit_Amount = new QDoubleSpinBox(from);
-    Edit_Amount->setDecimals(2);
-    Edit_Amount->setRange(0, 99999999.99);
-    Edit_Amount->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Edit_Amount = new MoneyEdit(from);
+    Edit_Amount->setSignAllowed(false);
     Edit_Bz = new QLineEdit(from);
     auto* fromForm = new QFormLayout(from);
     fromForm->addRow(QStringLiteral("会员卡号："), Label_FromCard);
@@ -269,7 +270,7 @@ void TF_M_Transfer::setSender(const QString& cardNo, const QString& name, const 
     Label_FromType->setText(storedType);
     Label_FromMoney->setText(balance.toString(2));
     Label_Balance->setText(balance.toString(2));
-    Edit_Amount->setValue(balance.toDouble());
+    Edit_Amount->setValue(balance);
 }
 
 void TF_M_Transfer::searchReceiver() {
@@ -304,7 +305,7 @@ void TF_M_Transfer::takeRow() {
 }
 
 void TF_M_Transfer::confirm() {
-    const Currency amount = Currency::fromDouble(Edit_Amount->value());
+    const Currency amount = Edit_Amount->value();
     const TransferRefusal refusal = transferRefusal(!receiverId_.isEmpty(), amount, balance_);
     if (!refusal.text.isEmpty()) {
         warn(this, refusal.text);
@@ -314,8 +315,7 @@ void TF_M_Transfer::confirm() {
             Edit_Amount->setFocus();
         return;
     }
-    if (!ui::MessageBox::question(this, transferQuestion(senderId_, receiverId_, Edit_Amount->cleanText())))
-        return;
+    if (!ui::MessageBox::question(this, transferQuestion(senderId_, receiverId_, amount.toString(2)))) return;
     const QString bz = Edit_Bz->text();
     if (!guardedCall([&](TServerMethods1Client& s) {
             return s.Transfer(senderId_, receiverId_, Czy, bz, Chain_Name, amount.toDouble());
@@ -369,17 +369,19 @@ void TF_M_Pass::confirm() {
 TF_OpenMember::TF_OpenMember(DataSet& members, QWidget* parent) : QDialog(parent), members_(members) {
     setObjectName(QStringLiteral("F_OpenMember"));
     setWindowTitle(QStringLiteral("选择会员"));
-    resize(900, 480);
+    resize(kPickerSize);
     Edit1 = new QLineEdit(this);
     Grid = new DataGrid(this);
     Grid->setObjectName(QStringLiteral("DBGridEh1"));
     Grid->setColumns({
         recordCountCaption(QStringLiteral("M_id"), QStringLiteral("会员卡号"), 100),
         {QStringLiteral("M_Name"), QStringLiteral("会员姓名"), 100},
+        {QStringLiteral("M_Tel"), QStringLiteral("联系电话"), 110},
         {QStringLiteral("C_R_Name"), QStringLiteral("折扣卡"), 90},
         {QStringLiteral("C_B_Name"), QStringLiteral("储值卡"), 90},
         {QStringLiteral("C_D_Name"), QStringLiteral("计次卡"), 90},
         {QStringLiteral("M_Money"), QStringLiteral("卡内金额"), 90, true, {}, QStringLiteral("0.00")},
+        {QStringLiteral("M_Integral"), QStringLiteral("会员积分"), 70, true, {}, QStringLiteral("0")},
         {QStringLiteral("M_Consume"), QStringLiteral("累计消费"), 90, true, {}, QStringLiteral("0.00")},
         {QStringLiteral("M_Bz"), QStringLiteral("备注"), 160},
     });
@@ -403,6 +405,16 @@ TF_OpenMember::TF_OpenMember(DataSet& members, QWidget* parent) : QDialog(parent
     connect(btnChoose, &QPushButton::clicked, this, &TF_OpenMember::choose);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     Edit1->setFocus();
+}
+
+// Wide enough for every column (card, name, phone, level, balance, points and the rest): two
+// members of one name are told apart at a glance. The checkout sizes the picker to this.
+QSize TF_OpenMember::sizeHint() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int gridWidth = Grid->verticalHeader()->sizeHint().width() + Grid->horizontalHeader()->length() +
+                          2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width();
+    return {std::max(kPickerSize.width(), gridWidth + margins.left() + margins.right()),
+            kPickerSize.height()};
 }
 
 void TF_OpenMember::done(int result) {
