@@ -6,6 +6,7 @@
 #include "benchshop.h"
 #include "members/memberbrowser.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/rights.h"
 #include "shell/serverlink.h"
 #include "shell/systemparams.h"
 #include "shell/workstation.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
         report("listed, painted and scrolled through", residentKb());
         malloc_trim(0);
         report("the same after malloc_trim", residentKb());
+        browser.CheckBox2->setChecked(true); // the introducer tree: one node per member
+        QApplication::processEvents();
+        report("introducer tree shown", residentKb());
     }
     QApplication::processEvents();
     report("member browser closed", residentKb());
