@@ -6,11 +6,15 @@
 #include "shell/datagrid/gridcommands.h"
 #include "shell/datagrid/gridprint.h"
 #include "shell/filedialog.h"
+#include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
 #include "shell/workstation.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -333,6 +337,27 @@ private Q_SLOTS:
         QCOMPARE(grid->footerValue(2), QStringLiteral("2.01"));
     }
 
+    // 20,000 members' balances do not fit a column made for one: the column grows to its total.
+    void aFooterTotalIsNeverCutOff() {
+        members.appendRowValues({QStringLiteral("09999"), QStringLiteral("钱七"),
+                                 QVariant::fromValue(Currency::fromYuan(2003130456789LL)), 1, QVariant()});
+        const int before = grid->horizontalHeader()->sectionSize(2);
+        grid->reload();
+        const QString total = grid->footerValue(2);
+        QCOMPARE(total, QStringLiteral("2003130456792.02"));
+        QFont bold = grid->font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(total);
+        QVERIFY(needed > before); // the figure did not fit
+        QVERIFY(grid->horizontalHeader()->sectionSize(2) >= needed + 11);
+        // Other columns keep their width; a smaller total later does not shrink the column.
+        QCOMPARE(grid->horizontalHeader()->sectionSize(1), 110);
+        members.last();
+        members.deleteCurrent();
+        grid->reload();
+        QVERIFY(grid->horizontalHeader()->sectionSize(2) >= needed + 11);
+    }
+
     void theLastRowIsNotHiddenBehindTheFooter() {
         for (int i = 0; i < 40; ++i)
             members.appendRowValues({QStringLiteral("1%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("赵六"),
@@ -391,6 +416,49 @@ private Q_SLOTS:
         // Shown again, the hidden column gets its width back.
         restored->setColumnVisible(QStringLiteral("Times"), true);
         QCOMPARE(restored->columnWidth(restored->columnOfField(QStringLiteral("Times"))), 80);
+    }
+
+    // The tail every list screen shares: its buttons, the grid's menu, and the layout kept.
+    void listCommandsMakeTheTailOfAListScreen() {
+        auto makeList = [this](QDialog& window, int& printed) {
+            window.setObjectName(QStringLiteral("F_List"));
+            auto* layout = new QVBoxLayout(&window);
+            auto* g = new DataGrid(&window);
+            g->setObjectName(QStringLiteral("DBGridEh1"));
+            g->setColumns(memberColumns());
+            g->setDataSet(&members);
+            auto* commands = new ListCommands(&window, g, [&printed] { ++printed; });
+            auto* row = new QHBoxLayout;
+            commands->addButtons(row);
+            layout->addLayout(row);
+            layout->addWidget(g);
+            commands->fillGridMenu();
+            commands->keepGridLayouts();
+            return std::pair{g, commands};
+        };
+        QDialog window;
+        int printed = 0;
+        auto [g, commands] = makeList(window, printed);
+        QStringList captions, menu;
+        for (ListCommands::Command c : ListCommands::kAll)
+            captions << commands->button(c)->text();
+        for (const QAction* a : g->actions())
+            menu << a->text();
+        QCOMPARE(captions, (QStringList{"打印", "导出", "设置显示列", "退出"}));
+        QCOMPARE(menu, captions);
+        commands->button(ListCommands::Print)->click();
+        QCOMPARE(printed, 1);
+        g->setColumnWidth(1, 150);
+        window.show();
+        commands->button(ListCommands::Close)->click();
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QVERIFY(window.isHidden());
+
+        QDialog again;
+        DataGrid* restored = makeList(again, printed).first;
+        QCOMPARE(restored->columns().at(1).width, 150); // kept when the first one closed
+        QCOMPARE(printedPeriod(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-14")),
+                 QStringLiteral("查询日期：2026-12-01至2026-12-14"));
     }
 
     void restoringIgnoresUnknownColumnsAndKeepsNewOnes() {

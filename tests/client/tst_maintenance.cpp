@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -289,20 +290,20 @@ private Q_SLOTS:
         QVERIFY(balance > Currency());
         TF_M_Transfer t;
         t.setSender(QStringLiteral("00004"), QStringLiteral("x"), QStringLiteral("储值优惠卡"), balance);
-        QCOMPARE(t.Edit_Amount->cleanText(),
+        QCOMPARE(t.Edit_Amount->text(),
                  balance.toString(2)); // the whole balance proposed
         t.btnOk->click();              // no receiver yet
         t.Edit_Search->setText(QStringLiteral("00007"));
         t.searchReceiver(); // one row: taken at once
         QCOMPARE(t.receiver(), QStringLiteral("00007"));
-        t.Edit_Amount->setValue(0);
+        t.Edit_Amount->setValue(Currency());
         t.btnOk->click();
-        t.Edit_Amount->setValue(balance.toDouble() + 0.01);
+        t.Edit_Amount->setValue(balance + Currency::fromRaw(100));
         t.btnOk->click();
         QCOMPARE(texts(),
                  (QStringList{QStringLiteral("请选择要转入的会员"), QStringLiteral("请输入要转入的金额"),
                               QStringLiteral("转出的金额大于该会员的卡内金额")}));
-        t.Edit_Amount->setValue(1.5);
+        t.Edit_Amount->setValue(Currency::fromRaw(15000));
         MessageBox::setNextAnswer(QMessageBox::No);
         t.btnOk->click();
         QCOMPARE(texts(),
@@ -317,7 +318,7 @@ private Q_SLOTS:
             auto& t = static_cast<TF_M_Transfer&>(d);
             t.Edit_Search->setText(QStringLiteral("00007"));
             t.searchReceiver();
-            t.Edit_Amount->setValue(5);
+            t.Edit_Amount->setValue(Currency::fromYuan(5));
             t.Edit_Bz->setText(QStringLiteral("家人转帐"));
             MessageBox::setNextAnswer(QMessageBox::Yes);
             t.confirm();
@@ -380,6 +381,28 @@ private Q_SLOTS:
         QVERIFY(members.isEmpty());
         picker.btnChoose->click();
         QVERIFY(picker.result() != QDialog::Accepted);
+    }
+
+    // The checkout sizes the picker to its hint: every column is to be seen, phone and points too.
+    void memberPickerShowsEveryColumn() {
+        DataSet members;
+        TF_OpenMember picker(members);
+        picker.Edit1->setText(QStringLiteral("0000"));
+        QStringList fields;
+        int columnsWidth = 0;
+        for (const GridColumn& c : picker.Grid->columns()) {
+            fields << c.field;
+            columnsWidth += c.visible ? c.width : 0;
+        }
+        for (const char* needed : {"M_id", "M_Name", "M_Tel", "C_R_Name", "M_Money", "M_Integral"})
+            QVERIFY2(fields.contains(QString::fromLatin1(needed)), needed);
+        QVERIFY(picker.sizeHint().width() > columnsWidth);
+        QVERIFY(picker.sizeHint().height() >= 480);
+
+        picker.setGeometry(QRect(QPoint(0, 0), picker.sizeHint()));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(picker.Grid->horizontalHeader()->length() <= picker.Grid->viewport()->width());
     }
 
     // ---- Reminders ----

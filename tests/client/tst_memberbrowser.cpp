@@ -153,6 +153,8 @@ private Q_SLOTS:
 
     void treeShowsTheIntroducers() {
         QTreeWidget* tree = browser->TreeView1;
+        QCOMPARE(tree->topLevelItemCount(), 0); // built when first shown
+        browser->CheckBox2->setChecked(true);
         QCOMPARE(tree->topLevelItemCount(), 1);
         QTreeWidgetItem* root = tree->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("所有会员"));

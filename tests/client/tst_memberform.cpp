@@ -368,10 +368,16 @@ private Q_SLOTS:
         form.Btn_ClearPhoto->click();
         QVERIFY(form.photo().isEmpty());
 
-        // Without a camera the capture window shows an empty preview and takes nothing.
+        // Without a camera the capture window says so in its preview and takes nothing.
         TF_Picture capture;
         QCOMPARE(capture.windowTitle(), QStringLiteral("照片采集"));
-        if (!capture.hasCamera()) QVERIFY(!capture.Button1->isEnabled());
+        if (!capture.hasCamera()) {
+            QVERIFY(!capture.Button1->isEnabled());
+            QVERIFY(!capture.Label_NoCamera->isHidden());
+            QVERIFY(capture.Label_NoCamera->text().startsWith(QStringLiteral("没有找到摄像头")));
+        } else {
+            QVERIFY(capture.Label_NoCamera->isHidden());
+        }
         QCOMPARE(QFileInfo(captureFilePath()).fileName(), QStringLiteral("Capture.bmp"));
     }
 

@@ -474,7 +474,8 @@ private Q_SLOTS:
         TF_C_Consume dialog(walkIn, SaleMode::Sale);
         QVERIFY(dialog.option(Option::Cash)->isChecked());
         pick(dialog, QStringLiteral("水"), kWater, QStringLiteral("50"));
-        QVERIFY(dialog.points() > 0); // the label shows what a member would earn
+        QVERIFY(dialog.points() > 0); // what a member would earn by the rules ...
+        QCOMPARE(dialog.Label_Points->text(), QStringLiteral("本次消费共积0分")); // ... the walk-in card none
         Modal::setNextHandler(playOn<TF_C_Charge>([](TF_C_Charge& cash) { cash.confirm(); }));
         dialog.settle();
         QCOMPARE(texts(), QStringList());

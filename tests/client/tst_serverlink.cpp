@@ -1,6 +1,7 @@
 // The server-settings dialog and the start-up link, with a real member server.
 
 #include "clientlink.h"
+#include "common/linkdefaults.h"
 #include "shell/messagebox.h"
 #include "shell/serverlink.h"
 #include "shell/setdatadialog.h"
@@ -143,6 +144,40 @@ private Q_SLOTS:
         // The running test server is found by its program name, ignoring case.
         QVERIFY(FindProcess(QStringLiteral("varnelsoft_member_server")));
         QVERIFY(FindProcess(QStringLiteral("VarnelSoft_Member_Server.exe")));
+    }
+
+    // A second installation on this machine: the running server program is another's and does not
+    // answer at this workstation's address, so start-up starts our own as for a missing one.
+    void aServerOfAnotherInstallationIsNotOurs() {
+        QVERIFY(serverAnswersAt(QStringLiteral("127.0.0.1"), server.portText()));
+        QVERIFY(!serverAnswersAt(QStringLiteral("127.0.0.1"), QStringLiteral("1")));
+        QVERIFY(!serverAnswersAt(QString(), QString()));
+        QVERIFY(localServerMissing(false, [] { return true; }));
+        QVERIFY(localServerMissing(true, [] { return false; }));
+        QVERIFY(!localServerMissing(true, [] { return true; }));
+
+        // Our program beside the client only leaves a mark that it was started.
+        const QString started = station.filePath(QStringLiteral("started"));
+        QFile program(station.filePath(QString::fromLatin1(vs::kServerProgramName)));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\ntouch started\n");
+        program.close();
+        program.setPermissions(program.permissions() | QFile::ExeOwner);
+        QVERIFY(FindProcess(QString::fromLatin1(vs::kServerProgramName))); // the test server's
+
+        IniFile ini = sysSetupIni();
+        ini.writeInteger(keys::userSection, keys::softVer, 1);
+        ini.writeString(keys::userSection, keys::serverName, QStringLiteral("127.0.0.1"));
+        ini.writeString(keys::userSection, keys::serverPort, QStringLiteral("1")); // nothing answers
+        Open_Server();
+        QTRY_VERIFY(QFile::exists(started));
+
+        QFile::remove(started);
+        ini.writeString(keys::userSection, keys::serverPort, server.portText()); // ours answers
+        Open_Server();
+        QTest::qWait(500);
+        QVERIFY(!QFile::exists(started));
+        program.remove();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "shell/everyday.h"
 #include "shell/gateway.h"
 #include "shell/mainwindow.h"
+#include "shell/manualviewer.h"
 #include "shell/messagebox.h"
 #include "shell/panels.h"
 #include "shell/rights.h"
@@ -18,11 +19,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 using namespace vs;
@@ -169,6 +172,37 @@ private Q_SLOTS:
         QCOMPARE(ic.readString(QStringLiteral("IC"), QStringLiteral("ICPWD")), QStringLiteral("abc"));
     }
 
+    // "软件帮助" on a workstation whose desktop cannot open the manual shows it in its own viewer.
+    void manualOpensInTheBuiltInViewer() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("manual.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<html><body><h1>会员管理系统操作说明</h1></body></html>").toUtf8());
+        file.close();
+
+        QUrl asked;
+        QString shown;
+        Modal::setNextHandler([&](QDialog& d) {
+            shown = static_cast<ManualViewer&>(d).Browser->toPlainText();
+            return int(QDialog::Rejected);
+        });
+        showManual(nullptr, path, [&](const QUrl& url) {
+            asked = url;
+            return false; // no web browser
+        });
+        QCOMPARE(asked, QUrl::fromLocalFile(path));
+        QVERIFY2(shown.contains(QStringLiteral("操作说明")), qPrintable(shown));
+        QCOMPARE(Modal::pendingHandlers(), 0);
+
+        // The desktop opened it: no viewer of ours. No file: said so.
+        showManual(nullptr, path, [](const QUrl&) { return true; });
+        showManual(nullptr, dir.filePath(QStringLiteral("missing.html")), [](const QUrl&) { return true; });
+        const QStringList said = texts();
+        QCOMPARE(said.size(), 1);
+        QVERIFY(said.first().startsWith(QStringLiteral("找不到操作说明文件")));
+    }
+
     void mainWindowViewsKeysMenuAndClose() {
         Modal::setNextHandler([](QDialog&) { return int(QDialog::Accepted); }); // splash: already linked
         Modal::setNextHandler(signInAs(QStringLiteral("admin"), QString()));
@@ -206,6 +240,9 @@ private Q_SLOTS:
         });
         w.AdvShapeButton(1)->click();
         QVERIFY(listOpened);
+        // Without a web address the shop's site button says so in the shop's words.
+        w.AdvShapeButton(3)->click();
+        QCOMPARE(texts(), QStringList{QString::fromUtf8(kNoWebsiteText)});
         w.AdvShapeButton(4)->click();
         QCOMPARE(w.zt(), 0);
         w.AdvShapeButton(6)->click();

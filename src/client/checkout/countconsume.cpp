@@ -1,7 +1,7 @@
 // TF_C_Degree: count-card consumption.
 
 #include "checkout/countconsume.h"
-#include "shell/numberfilter.h"
+#include "shell/fields/numberedits.h"
 
 #include "shell/formparts.h"
 #include "shell/gateway.h"
@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,9 +34,8 @@ QLabel* valueLabel(QWidget* parent) {
 
 TF_C_Degree::TF_C_Degree(QWidget* parent)
     : QDialog(parent), Label_hykh(valueLabel(this)), Label_hyxm(valueLabel(this)),
-      Label_jclx(valueLabel(this)), Label_sycs(valueLabel(this)),
-      Edit_cs(new QLineEdit(QStringLiteral("1"), this)), Edit_bz(new QLineEdit(this)),
-      Button_Ok(new QPushButton(QStringLiteral("确定"), this)),
+      Label_jclx(valueLabel(this)), Label_sycs(valueLabel(this)), Edit_cs(new WholeNumberEdit(this)),
+      Edit_bz(new QLineEdit(this)), Button_Ok(new QPushButton(QStringLiteral("确定"), this)),
       Button_Cancel(new QPushButton(QStringLiteral("取消"), this)) {
     setObjectName(QStringLiteral("F_C_Degree"));
     setWindowTitle(QStringLiteral("计次消费"));
@@ -50,8 +48,8 @@ TF_C_Degree::TF_C_Degree(QWidget* parent)
                            {QStringLiteral("计次类型："), Label_jclx},
                            {QStringLiteral("剩余次数："), Label_sycs}});
 
-    Edit_cs->setValidator(new QIntValidator(0, 999999, Edit_cs));
-    Edit_cs->setAlignment(Qt::AlignRight);
+    Edit_cs->setMaxDigits(6);
+    Edit_cs->setValue(1);
     QFont big = Edit_cs->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);

@@ -5,6 +5,7 @@
 
 #include "checkout/countconsumelogic.h"
 #include "shell/checkoutmember.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,12 +26,12 @@ public:
     // "确定": check, save, print, announce, close with OK. Stays open on any failure.
     void confirm();
 
-    QLabel* Label_hykh; // 会员卡号
-    QLabel* Label_hyxm; // 会员姓名
-    QLabel* Label_jclx; // 计次类型
-    QLabel* Label_sycs; // 剩余次数
-    QLineEdit* Edit_cs; // 本单消费 … 次
-    QLineEdit* Edit_bz; // 消费备注
+    QLabel* Label_hykh;       // 会员卡号
+    QLabel* Label_hyxm;       // 会员姓名
+    QLabel* Label_jclx;       // 计次类型
+    QLabel* Label_sycs;       // 剩余次数
+    WholeNumberEdit* Edit_cs; // 本单消费 … 次
+    QLineEdit* Edit_bz;       // 消费备注
     QPushButton* Button_Ok;
     QPushButton* Button_Cancel;
 

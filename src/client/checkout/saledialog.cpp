@@ -5,6 +5,7 @@
 #include "checkout/customerdisplay.h"
 #include "checkout/settledialogs.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -51,16 +51,6 @@ using ui::isEnter;
 // The dialog's buttons stand at least 30 pixels high.
 QPushButton* plainButton(const QString& text, QWidget* parent) {
     return ui::plainButton(text, parent, QSize(0, 30));
-}
-
-void acceptNumbers(QLineEdit* edit, int decimals) {
-    const QString pattern = decimals > 0 ? QStringLiteral("-?\\d{0,9}(\\.\\d{0,%1})?").arg(decimals)
-                                         : QStringLiteral("-?\\d{0,9}");
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-}
-
-Currency moneyOf(const QLineEdit* edit) {
-    return Currency::parse(edit->text()).value_or(Currency());
 }
 
 GridColumn column(QStringView field, QStringView title, int width, const QString& format = {},
@@ -94,7 +84,7 @@ bool receiptsPrinted() {
 }
 
 int amountDecimals() {
-    return Decimal_Digits > 0 ? Decimal_Digits : 0;
+    return settledAmountDecimals(Decimal_Digits);
 }
 
 const char* const kStyle = R"(
@@ -119,10 +109,10 @@ TF_C_Consume::TF_C_Consume(CheckoutMember& member, SaleMode mode, QWidget* paren
       Button_Modify(plainButton(QStringLiteral("修改"), this)),
       Button_Delete(plainButton(QStringLiteral("删除"), this)), PageControl1(new QTabWidget(this)),
       Grid_Xfxx(new DataGrid(this)), Grid_Jssp(new DataGrid(this)), Panel_Picker(new QFrame(this)),
-      Grid_Goods(new DataGrid(Panel_Picker)), Edit_Quantity(new QLineEdit(Panel_Picker)),
+      Grid_Goods(new DataGrid(Panel_Picker)), Edit_Quantity(new QuantityEdit(Panel_Picker)),
       Button_PickOK(plainButton(QStringLiteral("确定"), Panel_Picker)),
-      Button_PickCancel(plainButton(QStringLiteral("取消"), Panel_Picker)), Edit_Amount(new QLineEdit(this)),
-      Edit_PerPoint(new QLineEdit(this)), Label_Points(new QLabel(this)), Edit_Note(new QLineEdit(this)),
+      Button_PickCancel(plainButton(QStringLiteral("取消"), Panel_Picker)), Edit_Amount(new MoneyEdit(this)),
+      Edit_PerPoint(new MoneyEdit(this)), Label_Points(new QLabel(this)), Edit_Note(new QLineEdit(this)),
       Box_Options(new QGroupBox(QStringLiteral("收费情况(F8)"), this)),
       CheckBox_Print(new QCheckBox(QStringLiteral("保存后打印小票"), this)),
       Button_Settle(plainButton(QStringLiteral("收费确定(F5)"), this)),
@@ -256,7 +246,6 @@ QWidget* TF_C_Consume::buildSettleBlock() {
     Label_Points->setAlignment(Qt::AlignRight);
     amountLayout->addWidget(Label_Points);
 
-    acceptNumbers(Edit_PerPoint, 2);
     Edit_PerPoint->setAlignment(Qt::AlignRight);
     Edit_PerPoint->setMaximumWidth(90);
     auto* perPoint = new QHBoxLayout;
@@ -304,7 +293,7 @@ QWidget* TF_C_Consume::buildSettleBlock() {
         IniFile ini = sysSetupIni();
         ini.writeBool(kSection, kPrintKey, checked);
     });
-    for (QLineEdit* e : {Edit_Amount, Edit_PerPoint, Edit_Note})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Edit_Amount, Edit_PerPoint, Edit_Note})
         e->installEventFilter(this);
     return panel;
 }
@@ -322,8 +311,7 @@ void TF_C_Consume::buildPicker(QWidget* over) {
     });
     Grid_Goods->setTag(0);
     Grid_Goods->setDataSet(&goods_);
-    acceptNumbers(Edit_Quantity, 3);
-    Edit_Quantity->setText(QStringLiteral("1.000"));
+    Edit_Quantity->setValue(1.0);
     Edit_Quantity->setAlignment(Qt::AlignRight);
     Edit_Quantity->setMaximumWidth(140);
 
@@ -361,7 +349,7 @@ void TF_C_Consume::fitToScreen() {
 void TF_C_Consume::prepare() {
     if (const int port = customerDisplayPort(); port != 0) COM_Open(port, kCustomerDisplayBaud);
     Edit_Amount->setReadOnly(!ModMoney);
-    acceptNumbers(Edit_Amount, amountDecimals());
+    Edit_Amount->useShopDecimals();
 
     // A new sale starts from the carried remainder; without AddConsume the checkout screen's
     // remainder is cleared, so the points start without one.
@@ -441,7 +429,7 @@ Option TF_C_Consume::chosenOption() const {
 }
 
 Currency TF_C_Consume::amount() const {
-    return moneyOf(Edit_Amount);
+    return Edit_Amount->value();
 }
 
 // ---- amount and points ---------------------------------------------------------------------
@@ -460,7 +448,7 @@ void TF_C_Consume::recalculate() {
     COM_Data(kDisplayTotal, due);
     points::SaleFigures figures;
     figures.amount = due;
-    figures.perPoint = moneyOf(Edit_PerPoint);
+    figures.perPoint = Edit_PerPoint->value();
     figures.carried = member_.syje;
     figures.specialTotal = specialTotal(ordinary_);
     figures.extraPoints = extraPoints(ordinary_);
@@ -468,14 +456,14 @@ void TF_C_Consume::recalculate() {
     const points::SalePoints earned = points::salePoints(figures, points::currentPointRules());
     jf_ = earned.points;
     if (!earned.remainderKept) syje_ = earned.remainder;
-    Label_Points->setText(pointsLabel(jf_, mode_ == SaleMode::Return));
+    Label_Points->setText(pointsLabel(pointsOfCard(jf_, member_.M_id), mode_ == SaleMode::Return));
 }
 
 // ---- goods ---------------------------------------------------------------------------------
 
 void TF_C_Consume::searchGoods() {
     if (!Select_SQL(goodsSearchSql(Edit_Search->text()), goods_)) return;
-    Edit_Quantity->setText(QStringLiteral("1.000"));
+    Edit_Quantity->setValue(1.0);
     Grid_Goods->reload();
     if (goods_.isEmpty()) {
         ui::MessageBox::notice(this, QStringLiteral("找不到相应的商品信息,请重新输入！"));
@@ -496,7 +484,7 @@ void TF_C_Consume::searchGoods() {
 void TF_C_Consume::addPickedGoods() {
     if (goods_.isEmpty() || goods_.recNo() < 0) return;
     const GoodsRow goods = goodsFromRow(goods_, goods_.recNo());
-    const double quantity = Edit_Quantity->text().toDouble();
+    const double quantity = Edit_Quantity->value();
     if (stockRefused(goods, quantity, saleMode(), MinusStock)) {
         ui::MessageBox::notice(this, QStringLiteral("销售数量大于库存量，不能销售！"));
         showPicker();
@@ -616,7 +604,7 @@ void TF_C_Consume::settle() {
     if (saleMode() && !settlement_.czk.isZero() && !freshBalanceEnough()) return;
     // The earned points stay as shown, so a refused save and a second try deduct only once.
     savedPoints_ =
-        settledPoints(jf_, member_.M_id, moneyOf(Edit_PerPoint), settlement_, points::currentPointRules());
+        settledPoints(jf_, member_.M_id, Edit_PerPoint->value(), settlement_, points::currentPointRules());
     if (!saveSale()) {
         focusAmount();
         return;

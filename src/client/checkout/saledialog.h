@@ -6,6 +6,7 @@
 #include "checkout/salelogic.h"
 #include "common/dataset.h"
 #include "shell/checkoutmember.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <array>
@@ -77,12 +78,12 @@ public:
     // Goods picker.
     QFrame* Panel_Picker;
     DataGrid* Grid_Goods;
-    QLineEdit* Edit_Quantity;
+    QuantityEdit* Edit_Quantity;
     QPushButton* Button_PickOK;
     QPushButton* Button_PickCancel;
     // Totals and settlement.
-    QLineEdit* Edit_Amount;
-    QLineEdit* Edit_PerPoint;
+    MoneyEdit* Edit_Amount;
+    MoneyEdit* Edit_PerPoint;
     QLabel* Label_Points;
     QLineEdit* Edit_Note;
     QGroupBox* Box_Options;

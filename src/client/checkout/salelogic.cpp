@@ -296,6 +296,10 @@ QString amountText(Currency amount, int decimals) {
     return amount.toString(decimals);
 }
 
+double pointsOfCard(double pointsEarned, const QString& card) {
+    return card == kWalkInCard ? 0.0 : pointsEarned;
+}
+
 QString pointsLabel(double points, bool returnMode) {
     const QString n = QString::number(std::round(points) + 0.0, 'f', 0);
     return returnMode ? QStringLiteral("本次退货共退") + n + u'分'
@@ -429,8 +433,8 @@ bool balanceShort(Currency balance, Currency part) {
 
 double settledPoints(double pointsEarned, const QString& card, Currency perPoint, const Settlement& s,
                      const points::PointRules& rules) {
-    const double jf = card == kWalkInCard ? 0.0 : pointsEarned;
-    return points::Get_Integral(jf, points::wholePerPoint(perPoint), s.FK_Djq, s.FK_Jf, rules);
+    return points::Get_Integral(pointsOfCard(pointsEarned, card), points::wholePerPoint(perPoint), s.FK_Djq,
+                                s.FK_Jf, rules);
 }
 
 // ---- what goes to the server ----

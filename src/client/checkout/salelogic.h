@@ -105,6 +105,9 @@ Currency amountDue(Currency ordinary, Currency timed, int decimals);
 // The amount as the field shows it.
 QString amountText(Currency amount, int decimals);
 
+// The points a card earns: the walk-in card earns none.
+double pointsOfCard(double pointsEarned, const QString& card);
+
 // "本次消费共积N分" in sale mode, "本次退货共退N分" in return mode.
 QString pointsLabel(double points, bool returnMode);
 

@@ -1,10 +1,10 @@
 #include "settledialogs.h"
 
 #include "common/pricing.h"
+#include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
-#include "shell/numberfilter.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace vs::client {
@@ -30,11 +29,6 @@ QPushButton* plainButton(const QString& text, QWidget* parent) {
     return ui::plainButton(text, parent, QSize(96, 34));
 }
 
-// Money typed in a field; an empty or unfinished field counts as 0.
-Currency moneyOf(const QLineEdit* edit) {
-    return Currency::parse(edit->text()).value_or(Currency());
-}
-
 QString yuanSign(Currency amount) {
     return QStringLiteral("￥") + amount.toString(2);
 }
@@ -47,20 +41,21 @@ QLabel* amountLabel(Currency amount, QWidget* parent) {
     return label;
 }
 
-QLineEdit* moneyEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setAlignment(Qt::AlignRight);
+MoneyEdit* moneyEdit(QWidget* parent) {
+    auto* edit = new MoneyEdit(parent);
     edit->setMinimumHeight(32);
     QFont f = edit->font();
     f.setPointSizeF(f.pointSizeF() * 1.3);
     edit->setFont(f);
-    NumberFieldFilter::install(edit);
     return edit;
 }
 
-void acceptDecimals(QLineEdit* edit, int decimals) {
-    const QString pattern = QStringLiteral("\\d{0,9}(\\.\\d{0,%1})?").arg(decimals);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+// Prices and rates of a line cannot be negative.
+MoneyEdit* unsignedMoney(Currency value, QWidget* parent) {
+    auto* edit = new MoneyEdit(parent);
+    edit->setSignAllowed(false);
+    edit->setValue(value);
+    return edit;
 }
 
 void focusAll(QLineEdit* edit) {
@@ -79,7 +74,7 @@ TF_C_Charge::TF_C_Charge(Currency amount, QWidget* parent)
     setObjectName(QStringLiteral("F_C_Charge"));
     setWindowTitle(QStringLiteral("现金消费"));
     Edit_Change->setReadOnly(true);
-    Edit_Received->setText(amount.toString(2));
+    Edit_Received->setValue(amount);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("消费金额："), Label_Amount);
@@ -99,7 +94,7 @@ TF_C_Charge::TF_C_Charge(Currency amount, QWidget* parent)
 }
 
 Currency TF_C_Charge::received() const {
-    return moneyOf(Edit_Received);
+    return Edit_Received->value();
 }
 
 Currency TF_C_Charge::change() const {
@@ -107,7 +102,7 @@ Currency TF_C_Charge::change() const {
 }
 
 void TF_C_Charge::showChange() {
-    Edit_Change->setText(change().toString(2));
+    Edit_Change->setValue(change());
 }
 
 void TF_C_Charge::confirm() {
@@ -176,17 +171,14 @@ TF_C_Modify::TF_C_Modify(const sale::Line& line, bool checkStock, QWidget* paren
       Label_Price(new QLabel(line.Price.toString(2) + u'元', this)),
       Label_Rate(new QLabel(line.Rebate.toString(2) + u'折', this)),
       Label_Quantity(new QLabel(QString::number(line.Amount, 'f', 0), this)),
-      Edit_Price(new QLineEdit(line.Price.toString(2), this)),
-      Edit_Rate(new QLineEdit(line.Rebate.toString(2), this)),
-      Edit_Quantity(new QLineEdit(QString::number(line.Amount, 'f', 3), this)),
-      Label_Total(new QLabel(QStringLiteral("0.00元"), this)),
+      Edit_Price(unsignedMoney(line.Price, this)), Edit_Rate(unsignedMoney(line.Rebate, this)),
+      Edit_Quantity(new QuantityEdit(this)), Label_Total(new QLabel(QStringLiteral("0.00元"), this)),
       Button_OK(plainButton(QStringLiteral("确定"), this)),
       Button_Cancel(plainButton(QStringLiteral("取消"), this)), goodsId_(line.G_id), checkStock_(checkStock) {
     setObjectName(QStringLiteral("F_C_Modify"));
     setWindowTitle(QStringLiteral("修改消费商品"));
-    acceptDecimals(Edit_Price, 2);
-    acceptDecimals(Edit_Rate, 2);
-    acceptDecimals(Edit_Quantity, 3);
+    Edit_Quantity->setSignAllowed(false);
+    Edit_Quantity->setValue(line.Amount);
     Label_Total->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #c0392b;"));
 
     auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
@@ -214,7 +206,7 @@ TF_C_Modify::TF_C_Modify(const sale::Line& line, bool checkStock, QWidget* paren
     layout->addLayout(ui::buttonRow({Button_OK, Button_Cancel}));
     resize(440, 340);
 
-    for (QLineEdit* e : {Edit_Price, Edit_Rate, Edit_Quantity}) {
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Edit_Price, Edit_Rate, Edit_Quantity}) {
         connect(e, &QLineEdit::textChanged, this, &TF_C_Modify::showTotal);
         e->installEventFilter(this);
     }
@@ -225,11 +217,11 @@ TF_C_Modify::TF_C_Modify(const sale::Line& line, bool checkStock, QWidget* paren
 }
 
 Currency TF_C_Modify::price() const {
-    return moneyOf(Edit_Price);
+    return Edit_Price->value();
 }
 
 Currency TF_C_Modify::rate() const {
-    return moneyOf(Edit_Rate);
+    return Edit_Rate->value();
 }
 
 double TF_C_Modify::quantity() const {
@@ -311,8 +303,8 @@ TF_C_Union::TF_C_Union(const Setup& setup, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("消费  金额："), Label_Amount);
     for (const auto& f : kUnionFields) {
-        QLineEdit* edit = moneyEdit(this);
-        edit->setText(QStringLiteral("0.00"));
+        MoneyEdit* edit = moneyEdit(this);
+        edit->setValue(Currency());
         edit->installEventFilter(this);
         fields_[size_t(f.field)] = edit;
         form->addRow(QString::fromUtf8(f.caption), edit);
@@ -339,14 +331,14 @@ TF_C_Union::TF_C_Union(const Setup& setup, QWidget* parent)
 
 sale::UnionParts TF_C_Union::parts() const {
     sale::UnionParts p;
-    p.storedValue = moneyOf(field(UnionField::StoredValue));
-    p.cash = moneyOf(field(UnionField::Cash));
-    p.bankCard = moneyOf(field(UnionField::BankCard));
-    p.points = moneyOf(field(UnionField::Points));
-    p.voucher = moneyOf(field(UnionField::Voucher));
-    p.alipay = moneyOf(field(UnionField::Alipay));
-    p.wechat = moneyOf(field(UnionField::WeChat));
-    p.other = moneyOf(field(UnionField::Other));
+    p.storedValue = field(UnionField::StoredValue)->value();
+    p.cash = field(UnionField::Cash)->value();
+    p.bankCard = field(UnionField::BankCard)->value();
+    p.points = field(UnionField::Points)->value();
+    p.voucher = field(UnionField::Voucher)->value();
+    p.alipay = field(UnionField::Alipay)->value();
+    p.wechat = field(UnionField::WeChat)->value();
+    p.other = field(UnionField::Other)->value();
     return p;
 }
 

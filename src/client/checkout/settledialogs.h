@@ -5,6 +5,7 @@
 
 #include "checkout/salelogic.h"
 #include "common/currency.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <array>
@@ -27,8 +28,8 @@ public:
     void confirm();
 
     QLabel* Label_Amount;     // "￥" + amount
-    QLineEdit* Edit_Received; // 收费金额：
-    QLineEdit* Edit_Change;   // 找零金额： (read-only)
+    MoneyEdit* Edit_Received; // 收费金额：
+    MoneyEdit* Edit_Change;   // 找零金额： (read-only)
     QPushButton* Button_OK;
     QPushButton* Button_Exit;
 
@@ -83,9 +84,9 @@ public:
     QLabel* Label_Price;
     QLabel* Label_Rate;
     QLabel* Label_Quantity;
-    QLineEdit* Edit_Price;
-    QLineEdit* Edit_Rate;
-    QLineEdit* Edit_Quantity;
+    MoneyEdit* Edit_Price;
+    MoneyEdit* Edit_Rate;
+    QuantityEdit* Edit_Quantity;
     QLabel* Label_Total; // 总 金 额：
     QPushButton* Button_OK;
     QPushButton* Button_Cancel;
@@ -118,7 +119,7 @@ public:
     // "确定(=)": the checks in their order; OK when all pass.
     void confirm();
 
-    QLineEdit* field(sale::UnionField f) const { return fields_[size_t(f)]; }
+    MoneyEdit* field(sale::UnionField f) const { return fields_[size_t(f)]; }
     QLabel* Label_Amount;
     QLabel* Label_Note;
     QPushButton* Button_OK;
@@ -133,7 +134,7 @@ private:
     void showNoteFor(QLineEdit* edit);
     void focusField(sale::UnionField f);
     Setup setup_;
-    std::array<QLineEdit*, 8> fields_{};
+    std::array<MoneyEdit*, 8> fields_{};
 };
 
 } // namespace vs::client

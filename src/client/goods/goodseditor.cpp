@@ -1,9 +1,9 @@
 #include "goodseditor.h"
 
 #include "goods/goodssorts.h"
+#include "shell/fields/numberedits.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
-#include "shell/numberfilter.h"
 #include "shell/publicroutines.h"
 #include "shell/rights.h"
 #include "shell/workstation.h"
@@ -34,18 +34,15 @@ const QString kSettingsSection = QStringLiteral("spxx");
 const QString kAutoIdKey = QStringLiteral("auto_id");
 const QString kContinueKey = QStringLiteral("sp_next");
 
-QLineEdit* numberEdit(QWidget* parent, const QString& text = QStringLiteral("0.00")) {
-    auto* e = new QLineEdit(text, parent);
-    NumberFieldFilter::install(e);
-    e->setAlignment(Qt::AlignRight);
+MoneyEdit* numberEdit(QWidget* parent, const QString& text = QStringLiteral("0.00")) {
+    auto* e = new MoneyEdit(parent);
+    e->setText(text);
     e->setMaximumWidth(110);
     return e;
 }
 
-QLineEdit* integerEdit(QWidget* parent) {
-    auto* e = new QLineEdit(QStringLiteral("0"), parent);
-    e->setValidator(new QIntValidator(0, 99999999, e));
-    e->setAlignment(Qt::AlignRight);
+WholeNumberEdit* integerEdit(QWidget* parent) {
+    auto* e = new WholeNumberEdit(parent);
     e->setMaximumWidth(70);
     return e;
 }
@@ -247,9 +244,7 @@ QGroupBox* TFsp::buildOtherBox() {
 
 QGroupBox* TFsp::buildOpeningBox() {
     auto* box = new QGroupBox(QStringLiteral("期初建帐"), this);
-    quantityEdit = new QLineEdit(QStringLiteral("0.000"), box);
-    quantityEdit->setValidator(new QDoubleValidator(-1e9, 1e9, 3, quantityEdit));
-    quantityEdit->setAlignment(Qt::AlignRight);
+    quantityEdit = new QuantityEdit(box);
     quantityEdit->setMaximumWidth(110);
     costEdit = numberEdit(box);
     auto* line = new QHBoxLayout(box);
@@ -310,7 +305,7 @@ void TFsp::applyKind() {
     const Kind k = kind();
     const bool stock = k == Kind::Stock;
     const bool timed = k == Kind::Timed;
-    for (QLineEdit* e : {purchaseEdit, quantityEdit, costEdit})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{purchaseEdit, quantityEdit, costEdit})
         e->setEnabled(stock);
     if (!stock) {
         quantityEdit->setText(QStringLiteral("0.000"));

@@ -5,6 +5,7 @@
 #include "common/dataset.h"
 #include "goods/goodslogic.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <QMap>
@@ -48,17 +49,18 @@ public:
     QLineEdit *nameEdit, *barcodeEdit, *remarkEdit;
     QComboBox* unitPicker;
     QGroupBox *priceBox, *timingBox, *otherBox, *openingBox;
-    QLineEdit *purchaseEdit, *saleEdit, *discountEdit, *specialEdit;
+    MoneyEdit *purchaseEdit, *saleEdit, *discountEdit, *specialEdit;
     QCheckBox* specialBox;
     QDateEdit *firstDay, *lastDay;
     QCheckBox *pointsBox, *exchangeBox;
-    QLineEdit *pointsEdit, *exchangeEdit;
+    WholeNumberEdit *pointsEdit, *exchangeEdit;
     QComboBox* periodPicker;
-    QLineEdit* limitEdit;
+    WholeNumberEdit* limitEdit;
     QRadioButton* ruleButtons[4];
     QLabel* rateLabel;
-    QLineEdit* rateEdit;
-    QLineEdit *quantityEdit, *costEdit;
+    MoneyEdit* rateEdit;
+    QuantityEdit* quantityEdit;
+    MoneyEdit* costEdit;
     QPushButton *saveButton, *closeButton;
     QCheckBox* continueBox;
     SortListPanel* sortPanel;
@@ -101,7 +103,7 @@ public:
     bool accept_();
 
     QRadioButton *discountRadio, *priceRadio;
-    QLineEdit *discountEdit, *priceEdit;
+    MoneyEdit *discountEdit, *priceEdit;
     QPushButton *okButton, *cancelButton;
 
 private:
@@ -121,7 +123,7 @@ public:
     bool save();
 
     QLineEdit *codeEdit, *nameEdit, *unitEdit;
-    QLineEdit *purchaseEdit, *saleEdit, *discountEdit, *specialEdit;
+    MoneyEdit *purchaseEdit, *saleEdit, *discountEdit, *specialEdit;
     QCheckBox* specialBox;
     QDateEdit *firstDay, *lastDay;
     QGroupBox* levelBox;

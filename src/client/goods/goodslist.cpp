@@ -4,8 +4,8 @@
 #include "goods/goodsimport.h"
 #include "goods/goodslogic.h"
 #include "goods/goodssorts.h"
-#include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
+#include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/rightcheck.h"
 #include "shell/rights.h"
@@ -73,6 +73,7 @@ TFspxx::TFspxx(QWidget* parent) : QDialog(parent), menu(new QMenu(this)) {
     grid->setTag(0);
     grid->setColumns(goodsColumns());
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    commands_ = new ListCommands(this, grid, ListCommands::gridPrint(grid, QStringLiteral("商品基本信息")));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildToolbar());
@@ -82,10 +83,9 @@ TFspxx::TFspxx(QWidget* parent) : QDialog(parent), menu(new QMenu(this)) {
 
     fillSortPicker(sortPicker, true);
     sortPicker->setCurrentIndex(0);
-    SetDBGrid(this);
     showEmptyList();
     grid->setDataSet(&goods_);
-    restoreGridLayouts(this, objectName());
+    commands_->keepGridLayouts();
     for (const GridColumn& c : grid->columns())
         if (isCostColumn(c.field)) costColumnsShown_ << c.visible;
     if (!hasRight(RightArea::Goods, kSeeCostRight)) setCostColumnsVisible({false, false});
@@ -111,10 +111,10 @@ QWidget* TFspxx::buildToolbar() {
     addButton = toolButton("增加", bar);
     editButton = toolButton("修改", bar);
     deleteButton = toolButton("删除", bar);
-    printButton = toolButton("打印", bar);
-    exportButton = toolButton("导出", bar);
+    printButton = commands_->button(ListCommands::Print);
+    exportButton = commands_->button(ListCommands::Export);
     importButton = toolButton("导入", bar);
-    closeButton = toolButton("退出", bar);
+    closeButton = commands_->button(ListCommands::Close);
 
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(0, 0, 0, 0);
@@ -133,11 +133,7 @@ QWidget* TFspxx::buildToolbar() {
     connect(editButton, &QPushButton::clicked, this, &TFspxx::editGoods);
     connect(grid, &DataGrid::doubleClicked, this, &TFspxx::editGoods);
     connect(deleteButton, &QPushButton::clicked, this, &TFspxx::deleteGoods);
-    connect(printButton, &QPushButton::clicked, this,
-            [this] { PrintGrid(grid, QStringLiteral("商品基本信息")); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { SaveExcel(grid); });
     connect(importButton, &QPushButton::clicked, this, [this] { importGoods(this); });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     return bar;
 }
 
@@ -152,7 +148,7 @@ void TFspxx::buildMenu() {
     enable->setCheckable(true);
     disable->setCheckable(true);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("设置显示列"), this, [this] { SeTtitle(grid); });
+    menu->addAction(commands_->action(ListCommands::Columns));
     connect(menu, &QMenu::aboutToShow, this, [this, enable, disable] {
         const bool on = hasRow() && goods_.field(u"G_State").asBoolean();
         enable->setChecked(hasRow() && on);
@@ -228,7 +224,6 @@ void TFspxx::setGoodsEnabled(bool enabled) {
 
 void TFspxx::done(int result) {
     if (!hasRight(RightArea::Goods, kSeeCostRight)) setCostColumnsVisible(costColumnsShown_);
-    saveGridLayouts(this, objectName());
     QDialog::done(result);
 }
 

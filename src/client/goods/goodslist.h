@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace vs::client {
 
+class ListCommands;
+
 class TFspxx : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ public:
         *importButton, *closeButton;
     DataGrid* grid;
     QMenu* menu;
+    ListCommands* commands_ = nullptr;
 
 protected:
     void done(int result) override;

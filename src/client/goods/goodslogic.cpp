@@ -1,6 +1,7 @@
 #include "goodslogic.h"
 
 #include "common/sqlquote.h"
+#include "shell/fields/numberrules.h"
 
 #include <stdexcept>
 
@@ -240,21 +241,13 @@ bool rateAccepted(Currency rate) {
     return rate >= Currency() && rate <= Currency::fromYuan(1);
 }
 
+// The goods editor takes a field holding only a sign as 0, like an empty one.
 Currency fieldMoney(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("-")) return {};
-    const auto value = Currency::parse(t);
-    if (!value) throw std::invalid_argument(QStringLiteral("“%1”不是数字").arg(t).toStdString());
-    return *value;
+    return isUnfinishedNumber(text) ? Currency() : moneyOrThrow(text);
 }
 
 int fieldInteger(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("-")) return 0;
-    bool ok = false;
-    const int value = t.toInt(&ok);
-    if (!ok) throw std::invalid_argument(QStringLiteral("“%1”不是整数").arg(t).toStdString());
-    return value;
+    return isUnfinishedNumber(text) ? 0 : wholeNumberOrZero(text);
 }
 
 } // namespace vs::client::goods

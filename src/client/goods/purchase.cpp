@@ -2,6 +2,7 @@
 
 #include "goods/goodseditor.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace vs::client {
@@ -29,12 +29,6 @@ namespace {
 
 using ui::isEnter;
 using ui::plainButton;
-
-// Signed numbers with decimals, as the price and quantity fields take them.
-void acceptNumbers(QLineEdit* edit, int decimals) {
-    const QString pattern = QStringLiteral("-?\\d{0,9}(\\.\\d{0,%1})?").arg(decimals);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-}
 
 const QString kMoney = QStringLiteral("0.00");
 
@@ -47,17 +41,14 @@ TFjhsl::TFjhsl(Kind kind, const LineEntry& line, QWidget* parent)
       Label_Unit(new QLabel(line.unit, this)),
       Label_Stock(new QLabel(QString::number(line.stock, 'f', 3), this)),
       Label_Price(new QLabel(priceCaption(kind), this)),
-      Label_Amount(new QLabel(quantityCaption(kind), this)),
-      Edit_Price(new QLineEdit(line.price.toString(2), this)),
-      Edit_Amount(new QLineEdit(quantityText(line.thousandths), this)),
-      Box_History(new QGroupBox(historyTitle(line.name), this)), Grid_History(new DataGrid(Box_History)),
-      Button_OK(plainButton(QStringLiteral("确定"), this)),
+      Label_Amount(new QLabel(quantityCaption(kind), this)), Edit_Price(new MoneyEdit(line.price, this)),
+      Edit_Amount(new QuantityEdit(this)), Box_History(new QGroupBox(historyTitle(line.name), this)),
+      Grid_History(new DataGrid(Box_History)), Button_OK(plainButton(QStringLiteral("确定"), this)),
       Button_Cancel(plainButton(QStringLiteral("退出"), this)), line_(line) {
     setObjectName(QStringLiteral("Fjhsl"));
     setWindowTitle(QStringLiteral("输入价格及数量"));
     resize(560, 460);
-    acceptNumbers(Edit_Price, 2);
-    acceptNumbers(Edit_Amount, 3);
+    Edit_Amount->setText(quantityText(line.thousandths));
 
     auto* form = new QGridLayout;
     const QList<std::pair<QString, QWidget*>> rows = {

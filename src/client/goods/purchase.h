@@ -5,6 +5,7 @@
 
 #include "common/dataset.h"
 #include "goods/purchaselogic.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 
@@ -36,8 +37,8 @@ public:
     QLabel* Label_Stock;
     QLabel* Label_Price; // 进货价格： / 退货价格：
     QLabel* Label_Amount;
-    QLineEdit* Edit_Price;
-    QLineEdit* Edit_Amount;
+    MoneyEdit* Edit_Price;
+    QuantityEdit* Edit_Amount;
     QGroupBox* Box_History; // [name]进货记录
     DataGrid* Grid_History;
     QPushButton* Button_OK;

@@ -1,6 +1,7 @@
 #include "purchaselogic.h"
 
 #include "common/sqlquote.h"
+#include "shell/fields/numberrules.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -23,17 +24,23 @@ QString historyQuery(const QString& code) {
            sqlQuote(code) + QStringLiteral(" order by Date_Time desc");
 }
 
+namespace {
+
+// A line needs both its numbers: a blank or unfinished field is refused, not taken as 0.
+template <typename Value>
+Value finishedNumber(const QString& text, const std::optional<Value>& value, const char* what) {
+    if (isUnfinishedNumber(text) || !value) throw std::invalid_argument(what + text.toStdString());
+    return *value;
+}
+
+} // namespace
+
 qint64 parseQuantity(const QString& text) {
-    // Currency keeps four decimals; the quantity keeps three.
-    const auto value = Currency::parse(text.trimmed(), RoundingMode::HalfAwayFromZero);
-    if (!value) throw std::invalid_argument("数量不是有效的数字：" + text.toStdString());
-    return value->rounded(3, RoundingMode::HalfAwayFromZero).raw() / 10;
+    return finishedNumber(text, thousandthsFromText(text), "数量不是有效的数字：");
 }
 
 Currency parsePrice(const QString& text) {
-    const auto value = Currency::parse(text.trimmed(), RoundingMode::HalfAwayFromZero);
-    if (!value) throw std::invalid_argument("价格不是有效的数字：" + text.toStdString());
-    return value->rounded(2, RoundingMode::HalfAwayFromZero);
+    return finishedNumber(text, moneyFromText(text, 2), "价格不是有效的数字：");
 }
 
 QString quantityText(qint64 thousandths) {

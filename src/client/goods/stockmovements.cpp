@@ -7,8 +7,8 @@
 #include "common/sqlquote.h"
 #include "goods/purchaselogic.h"
 #include "shell/datagrid/datagrid.h"
-#include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
+#include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
 
@@ -142,8 +142,7 @@ PrintedList printedList(const DataSet& rows, const QString& rq1, const QString& 
                         const QDateTime& printedAt) {
     PrintedList list;
     list.title = QStringLiteral("商品变动情况");
-    list.heading = {QStringLiteral("查询日期：") + rq1 + QStringLiteral("至") + rq2,
-                    QStringLiteral("商品类别：") + lb,
+    list.heading = {printedPeriod(rq1, rq2), QStringLiteral("商品类别：") + lb,
                     QStringLiteral("打印时间：") + dateTimeText(printedAt)};
     for (const PrintedColumn& c : kPrintedColumns) {
         list.columns << QString::fromUtf16(c.title);
@@ -188,37 +187,26 @@ TFspChange::TFspChange(QWidget* parent)
       Link_Kinds(new QLabel(QStringLiteral("<a href=\"kinds\">高级查询</a>"), this)),
       Panel_Kinds(new QFrame(this, Qt::Popup)), List_Kinds(new QListWidget(Panel_Kinds)),
       Button_KindsOK(plainButton(QStringLiteral("确定"), Panel_Kinds)),
-      Button_KindsCancel(plainButton(QStringLiteral("取消"), Panel_Kinds)),
-      Button_Print(plainButton(QStringLiteral("打印"), this)),
-      Button_Export(plainButton(QStringLiteral("导出"), this)),
-      Button_Columns(plainButton(QStringLiteral("设置显示列"), this)),
-      Button_Close(plainButton(QStringLiteral("退出"), this)), Grid(new DataGrid(this)) {
+      Button_KindsCancel(plainButton(QStringLiteral("取消"), Panel_Kinds)), Grid(new DataGrid(this)),
+      commands_(new ListCommands(this, Grid, [this] { printList(); })),
+      Button_Print(commands_->button(ListCommands::Print)),
+      Button_Export(commands_->button(ListCommands::Export)),
+      Button_Columns(commands_->button(ListCommands::Columns)),
+      Button_Close(commands_->button(ListCommands::Close)) {
     setObjectName(QStringLiteral("FspChange"));
     setWindowTitle(QStringLiteral("商品变动查询"));
     resize(1200, 640);
     auto* layout = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    for (QPushButton* b : {Button_Print, Button_Export, Button_Columns, Button_Close})
-        toolbar->addWidget(b);
+    commands_->addButtons(toolbar);
     toolbar->addStretch();
     layout->addLayout(toolbar);
     buildFilters(layout);
     buildKindPanel();
     buildGrid(layout);
 
-    connect(Button_Print, &QPushButton::clicked, this, &TFspChange::printList);
-    connect(Button_Export, &QPushButton::clicked, this, [this] { SaveExcel(Grid); });
-    connect(Button_Columns, &QPushButton::clicked, this, [this] { SeTtitle(Grid); });
-    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
-    Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (QPushButton* b : {Button_Print, Button_Export, Button_Columns, Button_Close}) {
-        auto* action = new QAction(b->text(), Grid);
-        connect(action, &QAction::triggered, b, &QPushButton::click);
-        Grid->addAction(action);
-    }
-
-    SetDBGrid(this);
-    restoreGridLayouts(this, objectName());
+    commands_->fillGridMenu();
+    commands_->keepGridLayouts();
 }
 
 void TFspChange::buildFilters(QVBoxLayout* layout) {
@@ -362,11 +350,6 @@ void TFspChange::printList() {
     const PrintedList list = currentPrintedList();
     ui::showPrintPreview(
         this, [&list](QPrinter& target) { printPrintedList(list, target); }, QPageLayout::Landscape, 12);
-}
-
-void TFspChange::done(int result) {
-    saveGridLayouts(this, objectName());
-    QDialog::done(result);
 }
 
 void openStockMovements(QWidget* parent) {

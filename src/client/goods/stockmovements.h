@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace vs::client {
 
 class DataGrid;
+class ListCommands;
 
 namespace movements {
 
@@ -91,14 +92,16 @@ public:
     QListWidget* List_Kinds;
     QPushButton* Button_KindsOK;
     QPushButton* Button_KindsCancel;
+    DataGrid* Grid;
+
+private:
+    ListCommands* commands_;
+
+public:
     QPushButton* Button_Print;
     QPushButton* Button_Export;
     QPushButton* Button_Columns;
     QPushButton* Button_Close;
-    DataGrid* Grid;
-
-public Q_SLOTS:
-    void done(int result) override;
 
 private:
     void buildFilters(QVBoxLayout* layout);

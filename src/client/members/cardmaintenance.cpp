@@ -6,21 +6,24 @@
 #include "common/sqlquote.h"
 #include "maintenancelogic.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"
 
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vs::client {
 
@@ -163,10 +166,8 @@ TF_M_Transfer::TF_M_Transfer(QWidget* parent) : QDialog(parent) {
     Label_FromType = new QLabel(from);
     Label_FromMoney = new QLabel(from);
     Label_Balance = new QLabel(from);
-    Edit_Amount = new QDoubleSpinBox(from);
-    Edit_Amount->setDecimals(2);
-    Edit_Amount->setRange(0, 99999999.99);
-    Edit_Amount->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Edit_Amount = new MoneyEdit(from);
+    Edit_Amount->setSignAllowed(false);
     Edit_Bz = new QLineEdit(from);
     auto* fromForm = new QFormLayout(from);
     fromForm->addRow(QStringLiteral("会员卡号："), Label_FromCard);
@@ -272,7 +273,7 @@ void TF_M_Transfer::setSender(const QString& cardNo, const QString& name, const 
     Label_FromType->setText(storedType);
     Label_FromMoney->setText(balance.toString(2));
     Label_Balance->setText(balance.toString(2));
-    Edit_Amount->setValue(balance.toDouble());
+    Edit_Amount->setValue(balance);
 }
 
 void TF_M_Transfer::searchReceiver() {
@@ -307,7 +308,7 @@ void TF_M_Transfer::takeRow() {
 }
 
 void TF_M_Transfer::confirm() {
-    const Currency amount = Currency::fromDouble(Edit_Amount->value());
+    const Currency amount = Edit_Amount->value();
     const TransferRefusal refusal = transferRefusal(!receiverId_.isEmpty(), amount, balance_);
     if (!refusal.text.isEmpty()) {
         warn(this, refusal.text);
@@ -317,8 +318,7 @@ void TF_M_Transfer::confirm() {
             Edit_Amount->setFocus();
         return;
     }
-    if (!ui::MessageBox::question(this, transferQuestion(senderId_, receiverId_, Edit_Amount->cleanText())))
-        return;
+    if (!ui::MessageBox::question(this, transferQuestion(senderId_, receiverId_, amount.toString(2)))) return;
     const QString bz = Edit_Bz->text();
     if (!guardedCall([&](TServerMethods1Client& s) {
             return s.Transfer(senderId_, receiverId_, Czy, bz, Chain_Name, amount.toDouble());

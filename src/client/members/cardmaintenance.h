@@ -5,10 +5,10 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -50,7 +50,7 @@ public:
     QString receiver() const { return receiverId_; }
 
     QLabel *Label_FromCard, *Label_FromName, *Label_FromType, *Label_FromMoney, *Label_Balance;
-    QDoubleSpinBox* Edit_Amount;
+    MoneyEdit* Edit_Amount;
     QLineEdit* Edit_Bz;
     QLineEdit* Edit_Search;
     QPushButton* btnSearch;

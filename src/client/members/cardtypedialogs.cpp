@@ -3,7 +3,7 @@
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 
-#include "shell/numberfilter.h"
+#include "shell/fields/numberedits.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -28,20 +27,16 @@ QLabel* label(const QString& text, QWidget* parent) {
 }
 
 // Money and rates: the shared number-field filter (sign, digits, at most two decimals).
-QLineEdit* amountEdit(Currency initial, QWidget* parent) {
-    auto* edit = new QLineEdit(amountText(initial), parent);
-    NumberFieldFilter::install(edit);
-    edit->setAlignment(Qt::AlignRight);
+MoneyEdit* amountEdit(Currency initial, QWidget* parent) {
+    auto* edit = new MoneyEdit(initial, parent);
     edit->setFixedWidth(kNumberWidth);
     return edit;
 }
 
 // Whole numbers of uses.
-QLineEdit* countEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
-    static const QRegularExpression pattern(QStringLiteral("\\d{0,9}"));
-    edit->setValidator(new QRegularExpressionValidator(pattern, edit));
-    edit->setAlignment(Qt::AlignRight);
+WholeNumberEdit* countEdit(QWidget* parent) {
+    auto* edit = new WholeNumberEdit(parent);
+    edit->setMaxDigits(9);
     edit->setFixedWidth(kNumberWidth);
     return edit;
 }

@@ -7,6 +7,7 @@
 
 #include "cardtypelogic.h"
 #include "common/dataset.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <initializer_list>
@@ -71,9 +72,9 @@ public:
     explicit TFhyksz_hydj(QWidget* parent = nullptr);
 
     QLineEdit* Edit1; // level name
-    QLineEdit* Edit2; // rate
-    QLineEdit* Edit3; // band from (C_Up)
-    QLineEdit* Edit4; // band to (C_Down)
+    MoneyEdit* Edit2; // rate
+    MoneyEdit* Edit3; // band from (C_Up)
+    MoneyEdit* Edit4; // band to (C_Down)
 
     cardtypes::LevelForm form() const;
 
@@ -94,9 +95,9 @@ public:
     QRadioButton* RadioButton1;   // 存款优惠 (class 1)
     QRadioButton* RadioButton2;   // 消费金额转现金 (class 2)
     QStackedWidget* PageControl1; // page 1 the rate, page 2 threshold and credit
-    QLineEdit* Edit2;             // rate (C_Percent)
-    QLineEdit* Edit3;             // threshold (C_Add)
-    QLineEdit* Edit4;             // credit (C_Encouragement)
+    MoneyEdit* Edit2;             // rate (C_Percent)
+    MoneyEdit* Edit3;             // threshold (C_Add)
+    MoneyEdit* Edit4;             // credit (C_Encouragement)
 
     int cardClass() const;
     cardtypes::StoredValueForm form() const;
@@ -118,9 +119,9 @@ class TFhyksz_jck : public CardTypeDialog {
 public:
     explicit TFhyksz_jck(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1; // type name
-    QLineEdit* Edit2; // price of a package
-    QLineEdit* Edit3; // uses of a package
+    QLineEdit* Edit1;       // type name
+    MoneyEdit* Edit2;       // price of a package
+    WholeNumberEdit* Edit3; // uses of a package
 
     cardtypes::CountForm form() const;
 

@@ -2,6 +2,7 @@
 
 #include "common/refusals.h"
 #include "common/sqlquote.h"
+#include "shell/fields/numberrules.h"
 
 #include <stdexcept>
 
@@ -96,13 +97,11 @@ int storedValueClassOrDefault(int cardClass) {
 }
 
 Currency fieldAmount(const QString& text) {
-    return Currency::parse(text).value_or(Currency());
+    return moneyOrZero(text);
 }
 
 int fieldCount(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return wholeNumberWhileTyping(text);
 }
 
 QString amountText(Currency amount) {

@@ -6,6 +6,7 @@
 #include "shell/datagrid/gridcommands.h"
 #include "shell/datagrid/gridprint.h"
 #include "shell/gateway.h"
+#include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
 #include "shell/rightcheck.h"
@@ -183,9 +184,11 @@ TFhygl::TFhygl(QWidget* parent) : QDialog(parent), T_SQL_Str(memberListBaseSql()
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(1280, 680);
 
+    setUpGrids();
+    commands_ = new ListCommands(
+        this, dxDBGrid1, [this] { printMembers(); }, [this] { exportMembers(); });
     buildToolBar();
     buildMenus();
-    setUpGrids();
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(buildTreePanel());
@@ -206,10 +209,8 @@ TFhygl::TFhygl(QWidget* parent) : QDialog(parent), T_SQL_Str(memberListBaseSql()
     layout->addWidget(buildSearchBar());
     layout->addWidget(splitter, 1);
 
-    SetDBGrid(this);
     PageControl1->setCurrentIndex(0);
-    buildTree();
-    restoreGridLayouts(this, kFormName);
+    commands_->keepGridLayouts();
     TreePanel->hide();
     PageControl1->hide();
     Edit1->setFocus();
@@ -231,10 +232,16 @@ void TFhygl::buildToolBar() {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    auto place = [this](ListCommands::Command command, QStyle::StandardPixmap icon) {
+        QAction* a = commands_->action(command);
+        a->setIcon(style()->standardIcon(icon));
+        ToolBar1->addAction(a);
+        return a;
+    };
     actAdd = add("增加", QStyle::SP_FileDialogNewFolder, &TFhygl::addMember);
     actEdit = add("修改", QStyle::SP_FileDialogDetailedView, &TFhygl::editMember);
     actDelete = add("删除", QStyle::SP_TrashIcon, &TFhygl::deleteMember);
-    actPrint = add("打印", QStyle::SP_FileDialogContentsView, &TFhygl::printMembers);
+    actPrint = place(ListCommands::Print, QStyle::SP_FileDialogContentsView);
     actDeposit = add("交费", QStyle::SP_DialogApplyButton, &TFhygl::deposit);
     btnOther = new QToolButton(ToolBar1);
     btnOther->setText(QStringLiteral("其它"));
@@ -243,7 +250,7 @@ void TFhygl::buildToolBar() {
     btnOther->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(btnOther);
     actQuery = add("查询", QStyle::SP_FileDialogInfoView, &TFhygl::advancedQuery);
-    actExit = add("退出", QStyle::SP_DialogCloseButton, &TFhygl::reject);
+    actExit = place(ListCommands::Close, QStyle::SP_DialogCloseButton);
 }
 
 void TFhygl::buildMenus() {
@@ -252,7 +259,8 @@ void TFhygl::buildMenus() {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    actExport = make("导出会员", &TFhygl::exportMembers);
+    actExport = commands_->action(ListCommands::Export);
+    actExport->setText(QStringLiteral("导出会员"));
     actImport = make("导入会员", &TFhygl::importMembers);
     actChangeCard = make("会员换卡", &TFhygl::changeCard);
     actTransfer = make("会员转帐", &TFhygl::transfer);
@@ -270,7 +278,7 @@ void TFhygl::buildMenus() {
     btnOther->setMenu(OtherMenu);
 
     PopupMenu = new QMenu(this);
-    PopupMenu->addAction(make("设置显示列", &TFhygl::setColumns));
+    PopupMenu->addAction(commands_->action(ListCommands::Columns));
     PopupMenu->addSeparator();
     PopupMenu->addAction(make("会员交费", &TFhygl::deposit));
     PopupMenu->addAction(make("高级查询", &TFhygl::advancedQuery));
@@ -423,6 +431,9 @@ void TFhygl::treeSearch() {
 }
 
 void TFhygl::showTree(bool on) {
+    // The tree holds a node for every member: it is built when it is first shown, not for every
+    // opening of the list.
+    if (on && TreeView1->topLevelItemCount() == 0) buildTree();
     TreePanel->setVisible(on);
 }
 
@@ -604,21 +615,12 @@ void TFhygl::subtractPoints() {
     memberPointsDialog(false);
 }
 
-void TFhygl::setColumns() {
-    SeTtitle(dxDBGrid1);
-}
-
 void TFhygl::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F12) {
         if (Read_IC(this, Edit1)) search();
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void TFhygl::done(int result) {
-    saveGridLayouts(this, kFormName);
-    QDialog::done(result);
 }
 
 void openMemberBrowser(QWidget* parent) {

@@ -23,6 +23,8 @@ class QWidget;
 
 namespace vs::client {
 
+class ListCommands;
+
 class DataGrid;
 
 class TFhygl : public QDialog {
@@ -94,13 +96,12 @@ public:
     void transfer();       // 会员转帐
     void addPoints();      // 积分增加
     void subtractPoints(); // 积分减少
-    void setColumns();     // 设置显示列
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
+    ListCommands* commands_ = nullptr;
     void buildToolBar();
     void buildMenus();
     QWidget* buildSearchBar();

@@ -3,6 +3,7 @@
 #include "common/sqlquote.h"
 #include "members/memberphoto.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/hintdialog.h"
@@ -19,7 +20,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,12 +79,12 @@ QString typeName(const QComboBox* combo) {
     return combo->currentIndex() <= 0 ? QString() : combo->currentText();
 }
 
-int wholeNumber(const QLineEdit* edit) {
-    return edit->text().trimmed().toInt();
-}
-
-Currency money(const QLineEdit* edit) {
-    return Currency::parse(edit->text().trimmed()).value_or(Currency());
+// Points and uses as an opening figure: a correction may be negative.
+WholeNumberEdit* signedWholeNumber(QWidget* parent) {
+    auto* edit = new WholeNumberEdit(parent);
+    edit->setSignAllowed(true);
+    edit->setMaxDigits(9);
+    return edit;
 }
 
 QDate storedDate(const QString& text) {
@@ -157,13 +156,11 @@ void TFhyxx::buildFields() {
     Btn_AddLevel = addButton(QStringLiteral("添加折扣卡"));
     Btn_AddBank = addButton(QStringLiteral("添加储值卡"));
     Btn_AddDegree = addButton(QStringLiteral("添加计次卡"));
-    Edit_Points = new QLineEdit(QStringLiteral("0"), this);
-    Edit_Points->setValidator(new QIntValidator(Edit_Points));
-    Edit_Money = new QLineEdit(QStringLiteral("0"), this);
-    Edit_Money->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?\\d{0,12}(\\.\\d{0,4})?")), Edit_Money));
-    Edit_Uses = new QLineEdit(QStringLiteral("0"), this);
-    Edit_Uses->setValidator(new QIntValidator(Edit_Uses));
+    Edit_Points = signedWholeNumber(this);
+    Edit_Money = new MoneyEdit(this);
+    Edit_Money->setDecimals(Currency::Decimals);
+    Edit_Money->setText(QStringLiteral("0"));
+    Edit_Uses = signedWholeNumber(this);
     Edit_Pass = new QLineEdit(this);
     Edit_Pass->setEchoMode(QLineEdit::Password);
     Edit_Pass2 = new QLineEdit(this);
@@ -804,9 +801,9 @@ MemberRecord TFhyxx::record() const {
     r.operatorName = Czy;
     r.introducer = Edit_Introducer->text().isEmpty() ? QString() : introducerId_;
     r.employee = Edit_Employee->text();
-    r.points = wholeNumber(Edit_Points);
-    r.balance = money(Edit_Money);
-    r.uses = wholeNumber(Edit_Uses);
+    r.points = Edit_Points->value();
+    r.balance = Edit_Money->value();
+    r.uses = Edit_Uses->value();
     r.branch = Chain_Name;
     r.subCards = subCardText(Memo_SubCards->toPlainText().split(u'\n'));
     r.openId = Edit_OpenID->text();
@@ -842,7 +839,7 @@ void TFhyxx::focusField(Focus focus) {
 
 bool TFhyxx::confirmDeposit(bool& printReceipt) {
     printReceipt = false;
-    const Currency balance = money(Edit_Money);
+    const Currency balance = Edit_Money->value();
     if (editing() || balance.isZero()) return true;
     TFhint hint(this);
     hint.setQuestion(depositQuestion(balance));
@@ -912,7 +909,7 @@ void TFhyxx::clearForNext() {
     useId_.clear();
     Edit_ID->clear();
     Date_Add->setDate(QDate::currentDate());
-    for (QLineEdit* e : {Edit_Points, Edit_Money, Edit_Uses})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Edit_Points, Edit_Money, Edit_Uses})
         e->setText(QStringLiteral("0"));
     Combo_State->setCurrentIndex(0);
     Check_End->setChecked(false);

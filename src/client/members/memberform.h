@@ -6,6 +6,7 @@
 #include "common/dataset.h"
 #include "members/floatingpanel.h"
 #include "members/memberformlogic.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <functional>
@@ -70,13 +71,13 @@ public:
     QToolButton* Btn_AddLevel; // 添加折扣卡
     QToolButton* Btn_AddBank;
     QToolButton* Btn_AddDegree;
-    QLineEdit* Edit_Points;   // 会员积分
-    QLineEdit* Edit_Money;    // 卡内金额
-    QLineEdit* Edit_Uses;     // 可用次数
-    QLineEdit* Edit_Pass;     // 会员密码
-    QLineEdit* Edit_Pass2;    // 确认密码
-    QLabel* Label_PassSet;    // shown when the member has a password
-    QComboBox* Combo_BirKind; // 公历 / 农历
+    WholeNumberEdit* Edit_Points; // 会员积分
+    MoneyEdit* Edit_Money;        // 卡内金额
+    WholeNumberEdit* Edit_Uses;   // 可用次数
+    QLineEdit* Edit_Pass;         // 会员密码
+    QLineEdit* Edit_Pass2;        // 确认密码
+    QLabel* Label_PassSet;        // shown when the member has a password
+    QComboBox* Combo_BirKind;     // 公历 / 农历
     QSpinBox* Spin_Month;
     QSpinBox* Spin_Day;
     QLineEdit* Edit_Tel;

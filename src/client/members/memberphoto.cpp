@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QImageCapture>
 #include <QImageReader>
+#include <QLabel>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPushButton>
@@ -73,12 +74,17 @@ bool capturePhoto(QWidget* parent, QByteArray& jpeg) {
 
 TF_Picture::TF_Picture(QWidget* parent)
     : QDialog(parent), Panel1(new QGroupBox(QStringLiteral("视频预览"), this)),
+      Label_NoCamera(new QLabel(kNoCameraText, Panel1)),
       Button1(new QPushButton(QStringLiteral("拍照"), this)),
       Button2(new QPushButton(QStringLiteral("退出"), this)) {
     setObjectName(QStringLiteral("F_Picture"));
     setWindowTitle(QStringLiteral("照片采集"));
     Panel1->setMinimumSize(320, 240);
-    new QVBoxLayout(Panel1);
+    Label_NoCamera->setObjectName(QStringLiteral("Label_NoCamera"));
+    Label_NoCamera->setAlignment(Qt::AlignCenter);
+    Label_NoCamera->setWordWrap(true);
+    Label_NoCamera->hide();
+    (new QVBoxLayout(Panel1))->addWidget(Label_NoCamera);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -102,6 +108,7 @@ void TF_Picture::startCamera() {
     const auto inputs = QMediaDevices::videoInputs();
     if (inputs.isEmpty()) {
         Button1->setEnabled(false);
+        Label_NoCamera->show();
         return;
     }
     session_ = new QMediaCaptureSession(this);

@@ -9,6 +9,7 @@
 class QCamera;
 class QImageCapture;
 class QMediaCaptureSession;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -28,7 +29,11 @@ bool choosePhotoFile(QWidget* parent, QByteArray& jpeg);
 // "采集照片": TF_Picture; on OK the captured frame as JPEG.
 bool capturePhoto(QWidget* parent, QByteArray& jpeg);
 
-// TF_Picture "照片采集": preview of camera 0 where one exists (else the preview stays empty),
+// What the preview says on a workstation without a camera.
+inline const QString kNoCameraText = QStringLiteral(
+    "没有找到摄像头，无法拍照。\n请连接摄像头后重新打开本窗口，或在会员资料中用“选择照片”载入照片文件。");
+
+// TF_Picture "照片采集": preview of camera 0 where one exists (else it says no camera was found),
 // "拍照" saves the frame as Capture.bmp and closes with OK; "退出" or Esc closes.
 class TF_Picture : public QDialog {
     Q_OBJECT
@@ -38,9 +43,10 @@ public:
 
     bool hasCamera() const { return camera_ != nullptr; }
 
-    QWidget* Panel1;      // 视频预览
-    QPushButton* Button1; // 拍照
-    QPushButton* Button2; // 退出
+    QWidget* Panel1;        // 视频预览
+    QLabel* Label_NoCamera; // shown in the preview when the workstation has no camera
+    QPushButton* Button1;   // 拍照
+    QPushButton* Button2;   // 退出
 
 private:
     void startCamera();

@@ -7,28 +7,33 @@
 #include "shell/systemparams.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vs::client {
 
 TF_OpenMember::TF_OpenMember(DataSet& members, QWidget* parent) : QDialog(parent), members_(members) {
     setObjectName(QStringLiteral("F_OpenMember"));
     setWindowTitle(QStringLiteral("选择会员"));
-    resize(900, 480);
+    resize(kPickerSize);
     Edit1 = new QLineEdit(this);
     Grid = new DataGrid(this);
     Grid->setObjectName(QStringLiteral("DBGridEh1"));
     Grid->setColumns({
         recordCountCaption(QStringLiteral("M_id"), QStringLiteral("会员卡号"), 100),
         {QStringLiteral("M_Name"), QStringLiteral("会员姓名"), 100},
+        {QStringLiteral("M_Tel"), QStringLiteral("联系电话"), 110},
         {QStringLiteral("C_R_Name"), QStringLiteral("折扣卡"), 90},
         {QStringLiteral("C_B_Name"), QStringLiteral("储值卡"), 90},
         {QStringLiteral("C_D_Name"), QStringLiteral("计次卡"), 90},
         {QStringLiteral("M_Money"), QStringLiteral("卡内金额"), 90, true, {}, QStringLiteral("0.00")},
+        {QStringLiteral("M_Integral"), QStringLiteral("会员积分"), 70, true, {}, QStringLiteral("0")},
         {QStringLiteral("M_Consume"), QStringLiteral("累计消费"), 90, true, {}, QStringLiteral("0.00")},
         {QStringLiteral("M_Bz"), QStringLiteral("备注"), 160},
     });
@@ -52,6 +57,16 @@ TF_OpenMember::TF_OpenMember(DataSet& members, QWidget* parent) : QDialog(parent
     connect(btnChoose, &QPushButton::clicked, this, &TF_OpenMember::choose);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     Edit1->setFocus();
+}
+
+// Wide enough for every column (card, name, phone, level, balance, points and the rest): two
+// members of one name are told apart at a glance. The checkout sizes the picker to this.
+QSize TF_OpenMember::sizeHint() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int gridWidth = Grid->verticalHeader()->sizeHint().width() + Grid->horizontalHeader()->length() +
+                          2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width();
+    return {std::max(kPickerSize.width(), gridWidth + margins.left() + margins.right()),
+            kPickerSize.height()};
 }
 
 void TF_OpenMember::done(int result) {

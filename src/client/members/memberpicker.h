@@ -25,6 +25,8 @@ public:
     QPushButton *btnChoose, *btnExit;
 
     void done(int result) override; // keeps the grid's layout
+    QSize sizeHint() const override;
+    static constexpr QSize kPickerSize{900, 480};
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "memberquery.h"
 
+#include "shell/fields/numberedits.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
@@ -7,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,12 +26,14 @@ QComboBox* operatorBox(QWidget* parent) {
     return c;
 }
 
-QDoubleSpinBox* amountBox(QWidget* parent) {
-    auto* s = new QDoubleSpinBox(parent);
-    s->setDecimals(2);
-    s->setRange(-99999999.99, 99999999.99);
-    s->setGroupSeparatorShown(false);
-    return s;
+MoneyEdit* amountBox(QWidget* parent) {
+    return new MoneyEdit(Currency(), parent);
+}
+
+WholeNumberEdit* signedNumber(QWidget* parent) {
+    auto* e = new WholeNumberEdit(parent);
+    e->setSignAllowed(true);
+    return e;
 }
 
 QSpinBox* numberBox(QWidget* parent, int low, int high) {
@@ -124,8 +126,8 @@ TF_M_Query::TF_M_Query(DataSet& members, const QString& baseSql, QWidget* parent
     Op_Uses = operatorBox(this);
     Edit_Consume = amountBox(this);
     Edit_Balance = amountBox(this);
-    Edit_Points = numberBox(this, -99999999, 99999999);
-    Edit_Uses = numberBox(this, -99999999, 99999999);
+    Edit_Points = signedNumber(this);
+    Edit_Uses = signedNumber(this);
 
     const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
     auto* grid = new QGridLayout;
@@ -213,9 +215,9 @@ MemberQueryInput TF_M_Query::input() const {
     if (CK_Joined->isChecked()) in.joined = std::pair{Date_From->date(), Date_To->date()};
     if (CK_Birthday->isChecked())
         in.birthday = std::pair{birthdayPair(Spin_Month1, Spin_Day1), birthdayPair(Spin_Month2, Spin_Day2)};
-    in.consume = numberIf(CK_Consume, Op_Consume, plainAmount(Currency::fromDouble(Edit_Consume->value())));
+    in.consume = numberIf(CK_Consume, Op_Consume, plainAmount(Edit_Consume->value()));
     in.points = numberIf(CK_Points, Op_Points, QString::number(Edit_Points->value()));
-    in.balance = numberIf(CK_Balance, Op_Balance, plainAmount(Currency::fromDouble(Edit_Balance->value())));
+    in.balance = numberIf(CK_Balance, Op_Balance, plainAmount(Edit_Balance->value()));
     in.uses = numberIf(CK_Uses, Op_Uses, QString::number(Edit_Uses->value()));
     in.tel = textIf(CK_Tel, Edit_Tel->text());
     in.address = textIf(CK_Address, Edit_Address->text());

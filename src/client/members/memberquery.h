@@ -4,6 +4,7 @@
 
 #include "common/dataset.h"
 #include "maintenancelogic.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -11,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -35,8 +35,8 @@ public:
     QDateEdit *Date_From, *Date_To;
     QSpinBox *Spin_Month1, *Spin_Day1, *Spin_Month2, *Spin_Day2;
     QComboBox *Op_Consume, *Op_Points, *Op_Balance, *Op_Uses;
-    QDoubleSpinBox *Edit_Consume, *Edit_Balance;
-    QSpinBox *Edit_Points, *Edit_Uses;
+    MoneyEdit *Edit_Consume, *Edit_Balance;
+    WholeNumberEdit *Edit_Points, *Edit_Uses;
     QPushButton *btnQuery, *btnExit;
 
 private:

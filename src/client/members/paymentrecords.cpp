@@ -8,8 +8,8 @@
 #include "members/recharge.h"
 #include "members/rechargelogic.h"
 #include "shell/datagrid/datagrid.h"
-#include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
+#include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
 
@@ -103,8 +103,7 @@ PrintedList printedList(const DataSet& rows, const QString& rq1, const QString& 
                         const QDateTime& printedAt) {
     PrintedList list;
     list.title = QStringLiteral("会员交费记录");
-    list.heading = {QStringLiteral("查询日期：") + rq1 + QStringLiteral("至") + rq2,
-                    QStringLiteral("交费类型：") + lx,
+    list.heading = {printedPeriod(rq1, rq2), QStringLiteral("交费类型：") + lx,
                     QStringLiteral("打印时间：") + dateTimeText(printedAt)};
     for (const PrintedColumn& c : kPrintedColumns) {
         list.columns << QString::fromUtf16(c.title);
@@ -145,41 +144,32 @@ TF_M_MoneyRecord::TF_M_MoneyRecord(QWidget* parent)
     : QDialog(parent), Edit1(new QLineEdit(this)), DateEdit1(new QDateEdit(this)),
       DateEdit2(new QDateEdit(this)), Btn_Dates(new QToolButton(this)), ComboBox1(new QComboBox(this)),
       ComboBox2(new QComboBox(this)), Button_Query(new QPushButton(QStringLiteral("查询"), this)),
-      Button_Pay(new QPushButton(QStringLiteral("交费"), this)),
-      Button_Print(new QPushButton(QStringLiteral("打印"), this)),
-      Button_Export(new QPushButton(QStringLiteral("导出"), this)),
-      Button_Columns(new QPushButton(QStringLiteral("设置显示列"), this)),
-      Button_Close(new QPushButton(QStringLiteral("退出"), this)), Grid(new DataGrid(this)) {
+      Button_Pay(new QPushButton(QStringLiteral("交费"), this)), Grid(new DataGrid(this)),
+      commands_(new ListCommands(this, Grid, [this] { printList(); })),
+      Button_Print(commands_->button(ListCommands::Print)),
+      Button_Export(commands_->button(ListCommands::Export)),
+      Button_Columns(commands_->button(ListCommands::Columns)),
+      Button_Close(commands_->button(ListCommands::Close)) {
     setObjectName(QStringLiteral("F_M_MoneyRecord"));
     setWindowTitle(QStringLiteral("会员交费记录"));
     resize(1120, 600);
     auto* layout = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
-    for (QPushButton* b : {Button_Pay, Button_Print, Button_Export, Button_Columns, Button_Close}) {
-        b->setAutoDefault(false);
-        toolbar->addWidget(b);
-    }
+    Button_Pay->setAutoDefault(false);
+    toolbar->addWidget(Button_Pay);
+    commands_->addButtons(toolbar);
     toolbar->addStretch();
     layout->addLayout(toolbar);
     buildFilters(layout);
     buildGrid(layout);
 
     connect(Button_Pay, &QPushButton::clicked, this, &TF_M_MoneyRecord::pay);
-    connect(Button_Print, &QPushButton::clicked, this, &TF_M_MoneyRecord::printList);
-    connect(Button_Export, &QPushButton::clicked, this, [this] { SaveExcel(Grid); });
-    connect(Button_Columns, &QPushButton::clicked, this, [this] { SeTtitle(Grid); });
-    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
 
     // The same commands on the grid's context menu.
-    Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (QPushButton* b : {Button_Pay, Button_Print, Button_Export, Button_Columns, Button_Close}) {
-        auto* action = new QAction(b->text(), Grid);
-        connect(action, &QAction::triggered, b, &QPushButton::click);
-        Grid->addAction(action);
-    }
-
-    SetDBGrid(this);
-    restoreGridLayouts(this, objectName());
+    auto* payAction = new QAction(Button_Pay->text(), this);
+    connect(payAction, &QAction::triggered, this, &TF_M_MoneyRecord::pay);
+    commands_->fillGridMenu({payAction});
+    commands_->keepGridLayouts();
     query();
 }
 
@@ -296,11 +286,6 @@ void TF_M_MoneyRecord::printList() {
     const PrintedList list = currentPrintedList();
     ui::showPrintPreview(
         this, [&list](QPrinter& target) { printPrintedList(list, target); }, QPageLayout::Portrait, 12);
-}
-
-void TF_M_MoneyRecord::done(int result) {
-    saveGridLayouts(this, objectName());
-    QDialog::done(result);
 }
 
 void openPaymentRecords(QWidget* parent) {

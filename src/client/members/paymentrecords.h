@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace vs::client {
 
 class DataGrid;
+class ListCommands;
 
 namespace payments {
 
@@ -74,22 +75,24 @@ public:
     payments::PrintedList currentPrintedList() const;
     DataSet& data() { return data_; }
 
-    QLineEdit* Edit1;            // 会员卡号或姓名
-    QDateEdit* DateEdit1;        // 查询日期 from
-    QDateEdit* DateEdit2;        // to
-    QToolButton* Btn_Dates;      // the quick ranges
-    QComboBox* ComboBox1;        // 交费类别
-    QComboBox* ComboBox2;        // 所属分店
-    QPushButton* Button_Query;   // 查询
-    QPushButton* Button_Pay;     // 交费
+    QLineEdit* Edit1;          // 会员卡号或姓名
+    QDateEdit* DateEdit1;      // 查询日期 from
+    QDateEdit* DateEdit2;      // to
+    QToolButton* Btn_Dates;    // the quick ranges
+    QComboBox* ComboBox1;      // 交费类别
+    QComboBox* ComboBox2;      // 所属分店
+    QPushButton* Button_Query; // 查询
+    QPushButton* Button_Pay;   // 交费
+    DataGrid* Grid;
+
+private:
+    ListCommands* commands_;
+
+public:
     QPushButton* Button_Print;   // 打印
     QPushButton* Button_Export;  // 导出
     QPushButton* Button_Columns; // 设置显示列
     QPushButton* Button_Close;   // 退出
-    DataGrid* Grid;
-
-public Q_SLOTS:
-    void done(int result) override;
 
 private:
     void buildFilters(QVBoxLayout* layout);

@@ -2,11 +2,11 @@
 
 #include "members/paymentrecords.h"
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/hintdialog.h"
 #include "shell/messagebox.h"
-#include "shell/numberfilter.h"
 #include "shell/rights.h"
 #include "shell/screenopeners.h"
 
@@ -35,10 +35,9 @@ constexpr int kWidth = 560;
 
 using ui::caption;
 
-QLineEdit* numberField(QWidget* parent) {
-    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
-    NumberFieldFilter::install(edit);
-    edit->setAlignment(Qt::AlignRight);
+MoneyEdit* moneyField(QWidget* parent) {
+    auto* edit = new MoneyEdit(parent);
+    edit->setText(QStringLiteral("0"));
     return edit;
 }
 
@@ -53,9 +52,9 @@ TF_M_Money::TF_M_Money(QWidget* parent)
       Label_hyxm(new QLabel(this)), Label_knje(new QLabel(this)), Label_sycs(new QLabel(this)),
       RadioButton1(new QRadioButton(QStringLiteral("储值卡交费"), this)),
       RadioButton2(new QRadioButton(QStringLiteral("计次卡交费"), this)), Pages(new QStackedWidget(this)),
-      Label_yhfs(new QLabel(this)), Edit_jfje(numberField(this)), Edit_sjcr(numberField(this)),
-      Edit_bz1(new QLineEdit(this)), Label_jcfs(new QLabel(this)), Edit_jcje(numberField(this)),
-      Edit_kycs(numberField(this)), Edit_bz2(new QLineEdit(this)),
+      Label_yhfs(new QLabel(this)), Edit_jfje(moneyField(this)), Edit_sjcr(moneyField(this)),
+      Edit_bz1(new QLineEdit(this)), Label_jcfs(new QLabel(this)), Edit_jcje(moneyField(this)),
+      Edit_kycs(new NumberEdit(kMoneyRule, QStringLiteral("0"), this)), Edit_bz2(new QLineEdit(this)),
       Button_Save(new QPushButton(QStringLiteral("保存"), this)),
       Button_Cancel(new QPushButton(QStringLiteral("取消"), this)),
       CheckBox_History(new QCheckBox(QStringLiteral("显示该会员交费记录"), this)),
@@ -346,7 +345,7 @@ void TF_M_Money::save() {
         Edit_hykh->setFocus();
         return;
     }
-    for (QLineEdit* edit : {Edit_jfje, Edit_sjcr, Edit_jcje, Edit_kycs})
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{Edit_jfje, Edit_sjcr, Edit_jcje, Edit_kycs})
         setZeroIfEmpty(edit);
     const PaymentEntry e = entry();
 

@@ -4,6 +4,7 @@
 
 #include "common/dataset.h"
 #include "members/rechargelogic.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 
@@ -53,12 +54,12 @@ public:
     QRadioButton* RadioButton2; // 计次卡交费
     QStackedWidget* Pages;
     QLabel* Label_yhfs;          // the stored-value type's description
-    QLineEdit* Edit_jfje;        // 交费金额 (stored value)
-    QLineEdit* Edit_sjcr;        // 实际卡内存入
+    MoneyEdit* Edit_jfje;        // 交费金额 (stored value)
+    MoneyEdit* Edit_sjcr;        // 实际卡内存入
     QLineEdit* Edit_bz1;         // 交费备注
     QLabel* Label_jcfs;          // the count type's description
-    QLineEdit* Edit_jcje;        // 交费金额 (count card)
-    QLineEdit* Edit_kycs;        // 可用次数
+    MoneyEdit* Edit_jcje;        // 交费金额 (count card)
+    NumberEdit* Edit_kycs;       // 可用次数
     QLineEdit* Edit_bz2;         // 交费备注
     QPushButton* Button_Save;    // 保存
     QPushButton* Button_Cancel;  // 取消

@@ -1,7 +1,7 @@
 #include "rechargelogic.h"
 
 #include "common/sqlquote.h"
-#include "shell/numbertext.h"
+#include "shell/fields/numberrules.h"
 #include "shell/rights.h"
 
 namespace vs::client::rechargelogic {
@@ -10,11 +10,6 @@ namespace {
 
 const QString kStoredValueText = QStringLiteral("储值卡交费");
 const QString kCountText = QStringLiteral("计次卡交费");
-
-// The amount of a field while typing: "", "-", "." are not numbers yet.
-Currency amountOrZero(const QString& text) {
-    return Currency::parse(text).value_or(Currency());
-}
 
 FieldDef field(const char* name, FieldType type, int size = 0) {
     return {QString::fromLatin1(name), type, size};
@@ -117,7 +112,7 @@ Currency creditedAmount(Currency paid, std::int64_t rate) {
 }
 
 QString proposedCreditText(const QString& paidText, std::int64_t rate) {
-    return creditedAmount(amountOrZero(paidText), rate).toString(2);
+    return creditedAmount(moneyOrZero(paidText), rate).toString(2);
 }
 
 // ---- count card ----
@@ -136,7 +131,7 @@ CountRule countRule(DataSet& typeRows) {
 
 QString proposedUsesText(const QString& paidText, const CountRule& rule) {
     if (rule.price.isZero()) return paidText;
-    const std::int64_t packages = amountOrZero(paidText).raw() / rule.price.raw(); // fraction dropped
+    const std::int64_t packages = moneyOrZero(paidText).raw() / rule.price.raw(); // fraction dropped
     return QString::number(packages * rule.usesPerPackage);
 }
 
@@ -159,17 +154,17 @@ QString numberOrZero(const QString& text) {
 Payment parsePayment(const PaymentEntry& entry) {
     Payment p;
     p.kind = entry.kind;
-    p.paid = Currency::parseOrThrow(numberOrZero(entry.paidText));
+    p.paid = moneyOrThrow(entry.paidText);
     p.remark = entry.remark;
     if (entry.kind == PaymentKind::StoredValue)
-        p.credited = Currency::parseOrThrow(numberOrZero(entry.creditedText));
+        p.credited = moneyOrThrow(entry.creditedText);
     else
         p.uses = wholeNumberOrZero(entry.usesText);
     return p;
 }
 
 Currency paidForQuestion(const PaymentEntry& entry) {
-    return amountOrZero(entry.paidText);
+    return moneyOrZero(entry.paidText);
 }
 
 QString paymentQuestion(Currency paid) {

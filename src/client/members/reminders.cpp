@@ -5,8 +5,8 @@
 #include "common/sqlquote.h"
 #include "memberquery.h"
 #include "shell/datagrid/datagrid.h"
-#include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
+#include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/rightcheck.h"
 #include "shell/rights.h"
@@ -234,14 +234,12 @@ TF_M_Remind::TF_M_Remind(QWidget* parent) : QDialog(parent) {
     Tabs = new QTabWidget(this);
     Tabs->addTab(buildQueryTab(), QStringLiteral("提醒查询"));
     Tabs->addTab(buildSettingsTab(), QStringLiteral("提醒设置"));
-    btnExit = plainButton(QStringLiteral("退出"), this);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    btnExit = commands_->button(ListCommands::Close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row({btnAdvanced, btnAdd, btnEdit, btnDelete, btnPrint, btnExport, btnExit}));
     layout->addWidget(Tabs, 1);
 
-    SetDBGrid(this);
-    restoreGridLayouts(this, objectName());
+    commands_->keepGridLayouts();
     Grid_Result->setDataSet(&result_);
     Grid_Members->setDataSet(&members_);
     Grid_Reminds->setDataSet(&reminders_);
@@ -283,11 +281,7 @@ QWidget* TF_M_Remind::buildQueryTab() {
     connect(Combo_Kind, &QComboBox::currentIndexChanged, KindPages, &QStackedWidget::setCurrentIndex);
 
     btnQuery = plainButton(QStringLiteral("查询"), tab);
-    btnPrint = plainButton(QStringLiteral("打印"), this);
-    btnExport = plainButton(QStringLiteral("导出"), this);
     connect(btnQuery, &QPushButton::clicked, this, &TF_M_Remind::runQuery);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_M_Remind::printList);
-    connect(btnExport, &QPushButton::clicked, this, [this] { SaveExcel(Grid_Result); });
 
     Grid_Result = new DataGrid(tab);
     Grid_Result->setObjectName(QStringLiteral("DBGridEh1"));
@@ -298,6 +292,9 @@ QWidget* TF_M_Remind::buildQueryTab() {
         {QStringLiteral("Remind_bz"), QStringLiteral("提醒时间"), 140},
         {QStringLiteral("Remind_Content"), QStringLiteral("提醒内容"), 360},
     });
+    commands_ = new ListCommands(this, Grid_Result, [this] { printList(); });
+    btnPrint = commands_->button(ListCommands::Print);
+    btnExport = commands_->button(ListCommands::Export);
 
     auto* top = new QHBoxLayout;
     top->addWidget(label("提醒类型：", tab));
@@ -359,11 +356,6 @@ QWidget* TF_M_Remind::buildSettingsTab() {
     layout->addWidget(Grid_Members, 3);
     layout->addWidget(Grid_Reminds, 2);
     return tab;
-}
-
-void TF_M_Remind::done(int result) {
-    saveGridLayouts(this, objectName());
-    QDialog::done(result);
 }
 
 QString TF_M_Remind::querySql() const {

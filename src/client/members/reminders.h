@@ -23,6 +23,7 @@ class QTimeEdit;
 namespace vs::client {
 
 class DataGrid;
+class ListCommands;
 
 // The member shown in the dialog's "会员信息" box.
 struct RemindMember {
@@ -60,7 +61,6 @@ class TF_M_Remind : public QDialog {
     Q_OBJECT
 public:
     explicit TF_M_Remind(QWidget* parent = nullptr);
-    void done(int result) override; // keeps the grids' layouts
 
     // Tab "提醒查询".
     enum Kind { All = 0, Birthdays, Once, Daily, Monthly, Yearly };
@@ -93,6 +93,7 @@ public:
     DataSet& reminders() { return reminders_; }
 
 private:
+    ListCommands* commands_ = nullptr;
     QWidget* buildQueryTab();
     QWidget* buildSettingsTab();
     RemindMember currentMember();

@@ -4,6 +4,7 @@
 #include "points/giftquantity.h"
 
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"

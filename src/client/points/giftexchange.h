@@ -5,6 +5,7 @@
 #include "common/dataset.h"
 #include "points/giftexchangelogic.h"
 #include "shell/checkoutmember.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 

@@ -1,14 +1,13 @@
 #include "points/giftquantity.h"
 
+#include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
 #include "shell/messagebox.h"
 
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,7 +21,7 @@ using ui::valueLabel;
 
 TF_E_Goods::TF_E_Goods(const GiftGoods& goods, QWidget* parent)
     : QDialog(parent), Label_spbh(valueLabel(this)), Label_spmc(valueLabel(this)),
-      Edit_sl(new QLineEdit(QStringLiteral("1"), this)), Edit_jf(new QLineEdit(this)),
+      Edit_sl(new QuantityEdit(this)), Edit_jf(new QLineEdit(this)),
       Label_jf(new QLabel(QStringLiteral("0分"), this)), Edit_bz(new QLineEdit(this)),
       Button_Save(new QPushButton(QStringLiteral("保存"), this)),
       Button_Exit(new QPushButton(QStringLiteral("退出"), this)), goods_(goods) {
@@ -32,11 +31,8 @@ TF_E_Goods::TF_E_Goods(const GiftGoods& goods, QWidget* parent)
     Label_spmc->setText(goods.name);
 
     // No sign: a gift is never given back through this dialog.
-    auto* validator = new QDoubleValidator(0, 999999, 3, Edit_sl);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(QLocale::c());
-    Edit_sl->setValidator(validator);
-    Edit_sl->setAlignment(Qt::AlignRight);
+    Edit_sl->setSignAllowed(false);
+    Edit_sl->setText(QStringLiteral("1"));
     Edit_jf->setReadOnly(true);
     Edit_jf->setFocusPolicy(Qt::NoFocus);
     Edit_jf->setAlignment(Qt::AlignRight);
@@ -78,7 +74,7 @@ TF_E_Goods::TF_E_Goods(const GiftGoods& goods, QWidget* parent)
 }
 
 double TF_E_Goods::quantity() const {
-    return QLocale::c().toDouble(Edit_sl->text().trimmed());
+    return Edit_sl->value();
 }
 
 int TF_E_Goods::points() const {

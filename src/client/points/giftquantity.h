@@ -3,6 +3,7 @@
 // gift exchange TF_ExchangeGoods.
 
 #include "points/giftexchangelogic.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 
@@ -25,7 +26,7 @@ public:
 
     QLabel* Label_spbh;       // 商品编号
     QLabel* Label_spmc;       // 商品名称
-    QLineEdit* Edit_sl;       // 兑换数量
+    QuantityEdit* Edit_sl;    // 兑换数量
     QLineEdit* Edit_jf;       // 所需积分 (shown only)
     QLabel* Label_jf;         // points + "分"
     QLineEdit* Edit_bz;       // 备注

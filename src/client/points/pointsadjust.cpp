@@ -1,7 +1,7 @@
 // TF_Integral_Add / TF_Integral_Dec: manual points changes.
 
 #include "points/pointsadjust.h"
-#include "shell/numberfilter.h"
+#include "shell/fields/numberedits.h"
 
 #include "shell/formparts.h"
 #include "shell/gateway.h"
@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,9 +30,9 @@ using ui::valueLabel;
 
 TF_Integral_Adjust::TF_Integral_Adjust(Direction direction, QWidget* parent)
     : QDialog(parent), Label_hykh(valueLabel(this)), Label_hyxm(valueLabel(this)),
-      Label_ljxf(valueLabel(this)), Label_dqjf(valueLabel(this)),
-      Edit_jf(new QLineEdit(QStringLiteral("0"), this)), Edit_syjf(new QLineEdit(this)),
-      Edit_bz(new QLineEdit(this)), CheckBox_Print(new QCheckBox(QStringLiteral("打印小票"), this)),
+      Label_ljxf(valueLabel(this)), Label_dqjf(valueLabel(this)), Edit_jf(new WholeNumberEdit(this)),
+      Edit_syjf(new QLineEdit(this)), Edit_bz(new QLineEdit(this)),
+      CheckBox_Print(new QCheckBox(QStringLiteral("打印小票"), this)),
       Button_Save(new QPushButton(QStringLiteral("保存(F5)"), this)),
       Button_Exit(new QPushButton(QStringLiteral("退出(Esc)"), this)), direction_(direction) {
     setObjectName(direction == Direction::Add ? QStringLiteral("F_Integral_Add")
@@ -48,8 +47,8 @@ TF_Integral_Adjust::TF_Integral_Adjust(Direction direction, QWidget* parent)
                            {QStringLiteral("累计消费："), Label_ljxf},
                            {QStringLiteral("当前积分："), Label_dqjf}});
 
-    Edit_jf->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), Edit_jf));
-    for (QLineEdit* e : {Edit_jf, Edit_syjf})
+    Edit_jf->setMaxDigits(9);
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Edit_jf, Edit_syjf})
         e->setAlignment(Qt::AlignRight);
     Edit_syjf->setReadOnly(true);
     Edit_syjf->installEventFilter(this);

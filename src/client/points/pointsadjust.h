@@ -3,6 +3,7 @@
 // or takes points from, a member. Opened from the member browser for its current row.
 
 #include "points/pointsadjustlogic.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 #include <optional>
@@ -32,7 +33,7 @@ public:
     QLabel* Label_hyxm;        // 会员姓名
     QLabel* Label_ljxf;        // 累计消费
     QLabel* Label_dqjf;        // 当前积分
-    QLineEdit* Edit_jf;        // 积分增加 / 积分减少
+    WholeNumberEdit* Edit_jf;  // 积分增加 / 积分减少
     QLineEdit* Edit_syjf;      // 剩余积分 (not editable)
     QLineEdit* Edit_bz;        // 积分备注
     QCheckBox* CheckBox_Print; // 打印小票 (prints nothing)

@@ -1,5 +1,6 @@
 #include "points/pointsadjustlogic.h"
 
+#include "shell/fields/numberrules.h"
 
 namespace vs::client::pointsadjust {
 
@@ -8,10 +9,7 @@ int pointsLeft(int current, int change, Direction d) {
 }
 
 QString pointsLeftText(int current, const QString& changeText, Direction d) {
-    bool ok = false;
-    int change = changeText.trimmed().toInt(&ok);
-    if (!ok) change = 0;
-    return QString::number(pointsLeft(current, change, d));
+    return QString::number(pointsLeft(current, wholeNumberWhileTyping(changeText), d));
 }
 
 const QString kTakeTooMuch = QStringLiteral("会员积分小于要减少的积分，请重新输入！");

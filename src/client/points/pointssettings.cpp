@@ -3,9 +3,9 @@
 #include "points/pointssettings.h"
 
 #include "shell/datagrid/datagrid.h"
+#include "shell/fields/numberedits.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
-#include "shell/numberfilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,18 +25,15 @@ using namespace pointssettings;
 
 namespace {
 
-QLineEdit* moneyField(QWidget* parent) {
-    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
-    NumberFieldFilter::install(edit);
-    edit->setAlignment(Qt::AlignRight);
+MoneyEdit* moneyField(QWidget* parent) {
+    auto* edit = new MoneyEdit(parent);
+    edit->setText(QStringLiteral("0"));
     edit->setMaximumWidth(100);
     return edit;
 }
 
-QLineEdit* wholeField(QWidget* parent) {
-    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
-    edit->setValidator(new QIntValidator(0, 99999999, edit));
-    edit->setAlignment(Qt::AlignRight);
+WholeNumberEdit* wholeField(QWidget* parent) {
+    auto* edit = new WholeNumberEdit(parent);
     edit->setMaximumWidth(100);
     return edit;
 }
@@ -57,16 +53,6 @@ QHBoxLayout* between(const QString& before, QWidget* field, const QString& after
     row->addWidget(new QLabel(after, parent));
     row->addStretch();
     return row;
-}
-
-Currency moneyOrZero(const QString& text) {
-    return Currency::parse(text).value_or(Currency());
-}
-
-int wholeOrZero(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 0;
 }
 
 } // namespace
@@ -196,10 +182,10 @@ void TFjfsz::load() {
 
 void TFjfsz::showSettings(const IntegralSettings& s) {
     CheckBox_UseIntegral->setChecked(s.useIntegral);
-    Edit_Rate->setText(s.rate.toString(2));
+    Edit_Rate->setValue(s.rate);
     CheckBox_Multilayer->setChecked(s.multilayer);
-    Edit_Introducer->setText(QString::number(s.introducer));
-    Edit_Rewards->setText(QString::number(s.rewards));
+    Edit_Introducer->setValue(s.introducer);
+    Edit_Rewards->setValue(s.rewards);
     CheckBox_Diploid->setChecked(s.diploid);
     Date_From->setDate(s.from);
     Date_To->setDate(s.to);
@@ -214,15 +200,15 @@ IntegralSettings TFjfsz::settings() const {
     IntegralSettings s;
     s.formula = ComboBox_Formula->currentIndex();
     s.useIntegral = CheckBox_UseIntegral->isChecked();
-    s.rate = s.useIntegral ? moneyOrZero(Edit_Rate->text()) : Currency();
+    s.rate = s.useIntegral ? Edit_Rate->value() : Currency();
     s.mod = RadioButton_Amount->isChecked() ? 1 : 2;
     s.voucherEarnsNone = CheckBox_Djq->isChecked();
     s.diploid = CheckBox_Diploid->isChecked();
     s.from = Date_From->date();
     s.to = Date_To->date();
     s.multilayer = CheckBox_Multilayer->isChecked();
-    s.introducer = s.multilayer ? wholeOrZero(Edit_Introducer->text()) : 0;
-    s.rewards = s.multilayer ? wholeOrZero(Edit_Rewards->text()) : 0;
+    s.introducer = s.multilayer ? Edit_Introducer->value() : 0;
+    s.rewards = s.multilayer ? Edit_Rewards->value() : 0;
     s.updateGrade = CheckBox_UpdateGrade->isChecked();
     return s;
 }
@@ -298,7 +284,7 @@ TFdjjf_set::TFdjjf_set(const QString& level, Currency rate, QWidget* parent)
       Button_Exit(new QPushButton(QStringLiteral("退出"), this)), level_(level) {
     setObjectName(QStringLiteral("Fdjjf_set"));
     setWindowTitle(levelRateCaption(level));
-    Edit_jfje->setText(rate.toString(2));
+    Edit_jfje->setValue(rate);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button_Save);
@@ -316,7 +302,7 @@ TFdjjf_set::TFdjjf_set(const QString& level, Currency rate, QWidget* parent)
 }
 
 Currency TFdjjf_set::rate() const {
-    return moneyOrZero(Edit_jfje->text());
+    return Edit_jfje->value();
 }
 
 void TFdjjf_set::save() {

@@ -4,6 +4,7 @@
 
 #include "common/dataset.h"
 #include "points/pointssettingslogic.h"
+#include "shell/fields/numberedits.h"
 
 #include <QDialog>
 
@@ -35,7 +36,7 @@ public:
 
     QCheckBox* CheckBox_UseIntegral; // 启用消费商品积分
     QWidget* Panel_Rate;             // 每消费 … 元积1分, the two ratings, 设置积分
-    QLineEdit* Edit_Rate;
+    MoneyEdit* Edit_Rate;
     QRadioButton* RadioButton_Amount; // 按消费金额积分
     QRadioButton* RadioButton_Level;  // 按会员等级积分
     QPushButton* Link_Levels;         // 设置积分
@@ -45,8 +46,8 @@ public:
     QDateEdit* Date_From;             // 起始日期
     QDateEdit* Date_To;               // 至
     QCheckBox* CheckBox_Multilayer;   // 启用会员多级积分(即金字塔模式积分)
-    QLineEdit* Edit_Introducer;       // 每当会员积 … 分时介绍人积1分
-    QLineEdit* Edit_Rewards;          // 每推荐一名会员一次性奖 … 分
+    WholeNumberEdit* Edit_Introducer; // 每当会员积 … 分时介绍人积1分
+    WholeNumberEdit* Edit_Rewards;    // 每推荐一名会员一次性奖 … 分
     QCheckBox* CheckBox_UpdateGrade;  // 兑换积分后不改变会员等级 (not shown)
     QPushButton* Button_Save;         // 保存
     QPushButton* Button_Exit;         // 退出
@@ -88,7 +89,7 @@ public:
     void save();
     Currency rate() const;
 
-    QLineEdit* Edit_jfje;     // 该等级消费 … 元积一分
+    MoneyEdit* Edit_jfje;     // 该等级消费 … 元积一分
     QPushButton* Button_Save; // 保存
     QPushButton* Button_Exit; // 退出
 

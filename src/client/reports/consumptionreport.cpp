@@ -2,8 +2,8 @@
 
 #include "common/sqlquote.h"
 #include "shell/datagrid/datagrid.h"
-#include "shell/datagrid/gridcommands.h"
 #include "shell/gateway.h"
+#include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
 
@@ -120,11 +120,8 @@ TF_R_Consume::TF_R_Consume(QWidget* parent)
 
     Grid->setObjectName(QStringLiteral("dxDBGrid1"));
     Grid->setColumns(summaryColumns());
-    auto* print = new QPushButton(QStringLiteral("打印"), this);
-    auto* exportButton = new QPushButton(QStringLiteral("导出"), this);
-    auto* close = new QPushButton(QStringLiteral("退出"), this);
-    for (QPushButton* b : {print, exportButton, close})
-        b->setAutoDefault(false);
+    auto* commands =
+        new ListCommands(this, Grid, ListCommands::gridPrint(Grid, QStringLiteral("会员消费汇总")));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("消费日期："), this));
@@ -136,21 +133,15 @@ TF_R_Consume::TF_R_Consume(QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("会员："), this));
     top->addWidget(Edit1, 1);
     top->addWidget(btnQuery);
-    top->addWidget(print);
-    top->addWidget(exportButton);
-    top->addWidget(close);
+    commands->addButtons(top, {ListCommands::Print, ListCommands::Export, ListCommands::Close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
 
     connect(btnQuery, &QPushButton::clicked, this, &TF_R_Consume::query);
     connect(Edit1, &QLineEdit::returnPressed, this, &TF_R_Consume::query);
-    connect(print, &QPushButton::clicked, this, [this] { PrintGrid(Grid, QStringLiteral("会员消费汇总")); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { SaveExcel(Grid); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    SetDBGrid(this);
-    restoreGridLayouts(this, objectName());
+    commands->keepGridLayouts();
     Grid->setDataSet(&data_);
     query();
 }
@@ -158,11 +149,6 @@ TF_R_Consume::TF_R_Consume(QWidget* parent)
 void TF_R_Consume::query() {
     if (Select_SQL(consumptionSummarySql(DateEdit1->date(), DateEdit2->date(), Edit1->text()), data_))
         Grid->reload();
-}
-
-void TF_R_Consume::done(int result) {
-    saveGridLayouts(this, objectName());
-    QDialog::done(result);
 }
 
 void openConsumptionReport(QWidget* parent) {

@@ -30,8 +30,6 @@ public:
     DataSet& data() { return data_; }
     void query();
 
-    void done(int result) override;
-
 private:
     DataSet data_;
 };

@@ -8,6 +8,7 @@
 #include "goods/goodsscreens.h"
 #include "goods/stockscreens.h"
 #include "greeting.h"
+#include "manualviewer.h"
 #include "members/memberscreens.h"
 #include "messagebox.h"
 #include "panels.h"
@@ -26,7 +27,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -198,8 +198,7 @@ void TForm1::buildHeader() {
     connect(AdvShapeButton(3), &QToolButton::clicked, this, [this] {
         const QString site = sysSetupIni().readString(keys::userSection, QStringLiteral("website"));
         if (site.isEmpty())
-            ui::MessageBox::notice(
-                this, QStringLiteral("尚未设置官方网站地址（SysSetup.ini 的 user 节 website 项）。"));
+            ui::MessageBox::notice(this, QString::fromUtf8(kNoWebsiteText));
         else
             QDesktopServices::openUrl(QUrl::fromUserInput(site));
     });
@@ -315,9 +314,7 @@ void TForm1::openDailyReminders() {
 }
 
 void TForm1::openHelp() {
-    const QString path = QDir(workstationDir()).filePath(QString::fromUtf8(kHelpDocument));
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ui::MessageBox::notice(this, QStringLiteral("无法打开帮助文档：") + path);
+    showManual(this, QDir(workstationDir()).filePath(QString::fromUtf8(kHelpDocument)));
 }
 
 void TForm1::onlinePaymentSettings() {

@@ -34,6 +34,9 @@ void setPanelAction(PanelId panel, int number, PanelAction action);
 void runPanelButton(PanelId panel, int number, QWidget* parent);
 
 inline constexpr const char* kNotYetAvailable = "该功能尚未开放，将在后续版本中提供。";
+// "官方网站" before the shop's web address was set on this workstation.
+inline constexpr const char* kNoWebsiteText =
+    "还没有设置本店的网站地址，无法打开官方网站。\n请联系系统管理员在本机的设置中填写本店网址。";
 
 // A view of the main window: a centred panel of picture buttons with a picture in its corner.
 class PanelView : public QWidget {

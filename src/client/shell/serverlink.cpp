@@ -60,11 +60,36 @@ bool startsLocalServer(int softVer) {
     return softVer == 1 || softVer == 2;
 }
 
+bool serverAnswersAt(const QString& host, const QString& port) {
+    if (host.isEmpty() || port.isEmpty()) return false;
+    ServerConnection probe;
+    probe.params = {host, port, makeClientGuid(), serverPasswordSetting()};
+    try {
+        probe.open();
+    } catch (const RemoteError&) {
+        return false; // nothing listens there, or a server that is not ours
+    }
+    const bool answered = probe.connected();
+    probe.close();
+    return answered;
+}
+
+bool localServerMissing(bool processFound, const std::function<bool()>& answersAtConfiguredAddress) {
+    return !processFound || !answersAtConfiguredAddress();
+}
+
 void Open_Server() {
     if (!startsLocalServer(sysSetupIni().readInteger(keys::userSection, keys::softVer, 0))) return;
-    // A server that cannot be started is reported by the link attempt that follows.
+    // A process of the server's name may be another installation's on this machine: ours is
+    // running only when a server answers at this workstation's address. A server that cannot be
+    // started is reported by the link attempt that follows.
     const QString name = QString::fromLatin1(kServerProgramName);
-    if (FindProcess(name)) return;
+    const bool missing = localServerMissing(FindProcess(name), [] {
+        QString host, port;
+        GetServer(host, port);
+        return serverAnswersAt(host, port);
+    });
+    if (!missing) return;
     QProcess::startDetached(QDir(workstationDir()).filePath(name), {}, workstationDir());
     QThread::msleep(1500);
 }

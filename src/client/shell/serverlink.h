@@ -36,6 +36,13 @@ bool GetServer(QString& server_name, QString& server_port);
 bool FindProcess(const QString& fileName);
 // SoftVer 1 or 2: the member server runs on this machine and the client starts it.
 bool startsLocalServer(int softVer);
+// Whether a member server answers one echo request at host:port with this workstation's link
+// password.
+bool serverAnswersAt(const QString& host, const QString& port);
+// The local server counts as missing when no process of its name runs, or one runs but does not
+// answer at the configured address (the program of another installation on this machine).
+bool localServerMissing(bool processFound, const std::function<bool()>& answersAtConfiguredAddress);
+// SoftVer 1 or 2 and the local server missing: starts the program beside the client.
 void Open_Server();
 bool Load_Server(const QString& host, const QString& port);
 bool Test_Net();

@@ -4,7 +4,7 @@
 #include "checkout/countconsume.h"
 #include "points/giftexchangelogic.h"
 #include "points/pointsadjustlogic.h"
-#include "shell/numberfilter.h"
+#include "shell/fields/numberrules.h"
 
 #include <gtest/gtest.h>
 

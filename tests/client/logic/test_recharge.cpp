@@ -4,7 +4,7 @@
 
 #include "members/paymentrecords.h"
 #include "members/rechargelogic.h"
-#include "shell/numberfilter.h"
+#include "shell/fields/numberrules.h"
 #include "shell/rights.h"
 
 #include <gtest/gtest.h>

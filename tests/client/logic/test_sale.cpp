@@ -273,6 +273,8 @@ TEST(SaleAmount, PointsLabelBySaleOrReturn) {
     EXPECT_EQ(pointsLabel(12.6, false), q("本次消费共积13分"));
     EXPECT_EQ(pointsLabel(0, true), q("本次退货共退0分"));
     EXPECT_EQ(pointsLabel(-0.2, true), q("本次退货共退0分"));
+    EXPECT_DOUBLE_EQ(pointsOfCard(73, kWalkInCard), 0.0);
+    EXPECT_DOUBLE_EQ(pointsOfCard(73, q("00001")), 73.0);
 }
 
 // ---- settlement ----------------------------------------------------------------------------

@@ -91,7 +91,20 @@ protected:
 // horizontal scrolling of the title row; the part under the row indicator stays empty.
 class GridFooter : public QWidget {
 public:
+    // Padding of a footer cell's text: left, right (the cell's rule included).
+    static constexpr int kTextLeft = 5, kTextRight = 6;
+
     explicit GridFooter(DataGrid* grid) : QWidget(grid), grid_(grid) {}
+
+    QFont figureFont() const {
+        QFont bold = font();
+        bold.setBold(true);
+        return bold;
+    }
+    // The cell width a footer figure needs to be shown whole.
+    int cellWidthFor(const QString& text) const {
+        return QFontMetrics(figureFont()).horizontalAdvance(text) + kTextLeft + kTextRight + 1;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -99,9 +112,7 @@ protected:
         p.fillRect(rect(), kFooterBackground);
         const int indicator = grid_->verticalHeader()->isHidden() ? 0 : grid_->verticalHeader()->width();
         const QHeaderView* header = grid_->horizontalHeader();
-        QFont bold = font();
-        bold.setBold(true);
-        p.setFont(bold);
+        p.setFont(figureFont());
         p.setPen(kLines);
         p.drawLine(0, 0, width(), 0);
         p.setClipRect(QRect(indicator, 0, width() - indicator, height()));
@@ -115,9 +126,9 @@ protected:
             const QString text = grid_->footerValue(column);
             if (text.isEmpty()) continue;
             p.setPen(kFooterText);
-            const QRect textRect = cell.adjusted(5, 0, -6, 0);
+            const QRect textRect = cell.adjusted(kTextLeft, 0, -kTextRight, 0);
             p.drawText(textRect, int(grid_->columnAlignment(column)),
-                       fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+                       QFontMetrics(figureFont()).elidedText(text, Qt::ElideRight, textRect.width()));
         }
     }
 
@@ -333,7 +344,19 @@ void DataGrid::recomputeFooters() {
     footerValues_.clear();
     for (const GridColumn& c : model_->columns())
         footerValues_ << (ds_ && ds_->fieldCount() > 0 ? footerText(*ds_, c) : QString());
+    widenForFooters();
     footer_->update();
+}
+
+// A total is never cut off: a column narrower than its footer figure grows to show it whole.
+void DataGrid::widenForFooters() {
+    QHeaderView* titles = horizontalHeader();
+    for (int column = 0; column < footerValues_.size() && column < titles->count(); ++column) {
+        const QString& text = footerValues_[column];
+        if (text.isEmpty() || titles->isSectionHidden(column)) continue;
+        if (const int needed = footer_->cellWidthFor(text); titles->sectionSize(column) < needed)
+            titles->resizeSection(column, needed);
+    }
 }
 
 void DataGrid::sortByTitle(int column) {

@@ -88,6 +88,7 @@ private:
     void applyColumnsToHeader();
     void rememberWidth(int column, int oldSize, int newSize);
     void recomputeFooters();
+    void widenForFooters();
     void showSortMarker();
     void placeFooter();
     int firstVisibleColumn() const;
