@@ -66,7 +66,8 @@ std::int32_t getSearchDataList(CallContext& ctx, args::GetSearchDataList& a) {
     std::vector<QueryAnswer> answers;
     for (const QString& sql : statementsOf(a.Statements.packet())) {
         QueryAnswer answer;
-        std::tie(answer.result, answer.message) = resultOf([&] { answer.rows = runClientQuery(ctx.db, sql); });
+        std::tie(answer.result, answer.message) =
+            resultOf([&] { answer.rows = runClientQuery(ctx.db, sql); });
         answers.push_back(std::move(answer));
     }
     a.Answers = RemoteVariant(answersPacket(answers));
