@@ -25,18 +25,6 @@
 
 namespace vs {
 
-// The alternative of WireValue that carries a kind.
-template <WireKind K> struct WireTypeOf;
-template <> struct WireTypeOf<WireKind::TEXT> { using type = QString; };
-template <> struct WireTypeOf<WireKind::INT32> { using type = std::int32_t; };
-template <> struct WireTypeOf<WireKind::DOUBLE> { using type = double; };
-template <> struct WireTypeOf<WireKind::BOOL> { using type = bool; };
-template <> struct WireTypeOf<WireKind::CURRENCY> { using type = Currency; };
-template <> struct WireTypeOf<WireKind::DATETIME> { using type = QDateTime; };
-template <> struct WireTypeOf<WireKind::VARIANT> { using type = RemoteVariant; };
-template <> struct WireTypeOf<WireKind::CALLBACK> { using type = std::monostate; };
-template <WireKind K> using WireType = typename WireTypeOf<K>::type;
-
 // VS_FOR_EACH_STMT(m, (a,b), (c,d), ...) expands to "m(a,b) m(c,d) ..." (nothing between): the
 // parameter lists turned into member declarations.
 #define VS_FOR_EACH_STMT(macro, ...) __VA_OPT__(VS_EXPAND(VS_FOR_EACH_STMT_HELPER(macro, __VA_ARGS__)))

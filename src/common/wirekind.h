@@ -44,6 +44,18 @@ struct DSCallback;
 using WireValue =
     std::variant<std::monostate, QString, std::int32_t, double, bool, Currency, QDateTime, RemoteVariant>;
 
+// The alternative of WireValue that carries a kind.
+template <WireKind K> struct WireTypeOf;
+template <> struct WireTypeOf<WireKind::TEXT> { using type = QString; };
+template <> struct WireTypeOf<WireKind::INT32> { using type = std::int32_t; };
+template <> struct WireTypeOf<WireKind::DOUBLE> { using type = double; };
+template <> struct WireTypeOf<WireKind::BOOL> { using type = bool; };
+template <> struct WireTypeOf<WireKind::CURRENCY> { using type = Currency; };
+template <> struct WireTypeOf<WireKind::DATETIME> { using type = QDateTime; };
+template <> struct WireTypeOf<WireKind::VARIANT> { using type = RemoteVariant; };
+template <> struct WireTypeOf<WireKind::CALLBACK> { using type = std::monostate; };
+template <WireKind K> using WireType = typename WireTypeOf<K>::type;
+
 // The empty value of a kind (used for the input of by-reference parameters and missing results).
 WireValue defaultWireValue(WireKind kind);
 

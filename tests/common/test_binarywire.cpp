@@ -1,5 +1,6 @@
 #include "common/binarywire.h"
 #include "common/querybatch.h"
+#include "wirevalues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 using namespace vs;
 
 namespace {
+
+using vs::test::sameValue;
 
 const QList<FieldDef> kEveryType = {
     {"M_id", FieldType::String, 50}, {"nr", FieldType::Memo, 0},      {"n", FieldType::Integer, 0},
@@ -111,25 +114,6 @@ TEST(BinaryWire, AnIndexedDataSetTravelsInItsShownOrder) {
 }
 
 namespace {
-
-bool sameValue(const WireValue& a, const WireValue& b) {
-    if (a.index() != b.index()) return false;
-    if (!std::holds_alternative<RemoteVariant>(a))
-        return std::visit(
-            [&](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, RemoteVariant>)
-                    return false;
-                else
-                    return x == std::get<T>(b);
-            },
-            a);
-    const auto &x = std::get<RemoteVariant>(a), &y = std::get<RemoteVariant>(b);
-    if (x.isPacket() && y.isPacket())
-        return x.packet() == y.packet() && x.packet().fields() == y.packet().fields();
-    if (x.isBytes() && y.isBytes()) return x.bytes() == y.bytes();
-    return x.isNull() && y.isNull();
-}
 
 // A method with a by-reference parameter of every kind (and a callback, which carries nothing).
 const MethodInfo kEveryKind{MethodId::EchoString,

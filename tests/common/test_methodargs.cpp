@@ -3,6 +3,7 @@
 // kind naming the parameter, and gives back exactly its by-reference answers.
 
 #include "common/methodargs.h"
+#include "wirevalues.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 using namespace vs;
 
 namespace {
+
+using vs::test::sameValue;
 
 // What the test drives for one method, instantiated for its struct.
 struct StructOps {
@@ -85,24 +88,6 @@ WireValue otherKind(const ParamInfo& p) {
 }
 
 // RemoteVariant has no equality of its own; the samples only hold bytes or nothing.
-bool sameValue(const WireValue& a, const WireValue& b) {
-    if (a.index() != b.index()) return false;
-    if (const auto* x = std::get_if<RemoteVariant>(&a)) {
-        const auto& y = std::get<RemoteVariant>(b);
-        return x->isNull() == y.isNull() && x->isBytes() == y.isBytes() &&
-               (!x->isBytes() || x->bytes() == y.bytes());
-    }
-    return std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, RemoteVariant>)
-                return false;
-            else
-                return x == std::get<T>(b);
-        },
-        a);
-}
-
 void expectSameValues(const MethodInfo& m, const std::vector<WireValue>& got,
                       const std::vector<WireValue>& want) {
     ASSERT_EQ(got.size(), want.size()) << m.name;

@@ -88,10 +88,9 @@ template <typename R, typename... A> R TServerMethods1Client::invoke(MethodId id
 
 #define VS_PROXY_ARG(dir, kind, name) name
 #define VS_METHOD(mname, res, ...)                                                                           \
-    proxy::Result<WireKind::res>::type TServerMethods1Client::mname(                                         \
-        VS_FOR_EACH(VS_PROXY_PARAM, __VA_ARGS__)) {                                                          \
-        return invoke<proxy::Result<WireKind::res>::type>(MethodId::mname __VA_OPT__(, )                     \
-                                                              VS_FOR_EACH(VS_PROXY_ARG, __VA_ARGS__));       \
+    WireType<WireKind::res> TServerMethods1Client::mname(VS_FOR_EACH(VS_PROXY_PARAM, __VA_ARGS__)) {         \
+        return invoke<WireType<WireKind::res>>(MethodId::mname __VA_OPT__(, )                                \
+                                                   VS_FOR_EACH(VS_PROXY_ARG, __VA_ARGS__));                  \
     }
 #include "common/method_catalogue.def"
 #include "common/method_extensions.def"

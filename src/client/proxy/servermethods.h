@@ -15,30 +15,17 @@ namespace vs::client {
 
 namespace proxy {
 template <WireKind K, bool ByRef> struct Param;
+// A by-reference parameter is the wire type itself, taken by reference.
+template <WireKind K> struct Param<K, true> { using type = WireType<K>&; };
 template <> struct Param<WireKind::TEXT, false> { using type = const QString&; };
-template <> struct Param<WireKind::TEXT, true> { using type = QString&; };
 template <> struct Param<WireKind::INT32, false> { using type = std::int32_t; };
-template <> struct Param<WireKind::INT32, true> { using type = std::int32_t&; };
 template <> struct Param<WireKind::DOUBLE, false> { using type = double; };
-template <> struct Param<WireKind::DOUBLE, true> { using type = double&; };
 template <> struct Param<WireKind::BOOL, false> { using type = bool; };
-template <> struct Param<WireKind::BOOL, true> { using type = bool&; };
 template <> struct Param<WireKind::CURRENCY, false> { using type = Currency; };
-template <> struct Param<WireKind::CURRENCY, true> { using type = Currency&; };
 template <> struct Param<WireKind::DATETIME, false> { using type = const QDateTime&; };
-template <> struct Param<WireKind::DATETIME, true> { using type = QDateTime&; };
 template <> struct Param<WireKind::VARIANT, false> { using type = const RemoteVariant&; };
-template <> struct Param<WireKind::VARIANT, true> { using type = RemoteVariant&; };
 template <> struct Param<WireKind::CALLBACK, false> { using type = DSCallback*; };
 
-template <WireKind K> struct Result;
-template <> struct Result<WireKind::TEXT> { using type = QString; };
-template <> struct Result<WireKind::INT32> { using type = std::int32_t; };
-template <> struct Result<WireKind::DOUBLE> { using type = double; };
-template <> struct Result<WireKind::BOOL> { using type = bool; };
-template <> struct Result<WireKind::CURRENCY> { using type = Currency; };
-template <> struct Result<WireKind::DATETIME> { using type = QDateTime; };
-template <> struct Result<WireKind::VARIANT> { using type = RemoteVariant; };
 } // namespace proxy
 
 // One prepared server-method command ("TServerMethods1.<name>").
@@ -75,8 +62,7 @@ public:
 #define VS_DIR_IN false
 #define VS_DIR_VAR true
 #define VS_PROXY_PARAM(dir, kind, name) proxy::Param<WireKind::kind, VS_DIR_##dir>::type name
-#define VS_METHOD(mname, res, ...)                                                                           \
-    proxy::Result<WireKind::res>::type mname(VS_FOR_EACH(VS_PROXY_PARAM, __VA_ARGS__));
+#define VS_METHOD(mname, res, ...) WireType<WireKind::res> mname(VS_FOR_EACH(VS_PROXY_PARAM, __VA_ARGS__));
 #include "common/method_catalogue.def"
 #include "common/method_extensions.def"
 #undef VS_METHOD

@@ -172,6 +172,27 @@ ExprType typeOfColumn(const Scope* scope, const ColumnRef& ref) {
 
 } // namespace
 
+std::vector<size_t> binaryOperators(const NodeList& l, size_t begin, size_t end,
+                                    std::initializer_list<std::string_view> symbols) {
+    std::vector<size_t> out;
+    for (size_t i = begin + 1; i < end; ++i)
+        if (l[i].kind == NodeKind::Symbol && endsOperand(l[i - 1]) &&
+            std::any_of(symbols.begin(), symbols.end(), [&](std::string_view s) { return l[i].text == s; }))
+            out.push_back(i);
+    return out;
+}
+
+std::vector<Range> operands(size_t begin, size_t end, const std::vector<size_t>& operators) {
+    std::vector<Range> out;
+    size_t start = begin;
+    for (size_t op : operators) {
+        out.push_back({start, op});
+        start = op + 1;
+    }
+    out.push_back({start, end});
+    return out;
+}
+
 std::vector<Range> argumentRanges(const NodeList& children) {
     std::vector<Range> out;
     if (children.empty()) return out;

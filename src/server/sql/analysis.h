@@ -5,6 +5,7 @@
 #include "server/sql/syntax.h"
 #include "server/storage/schema.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ ColumnClass classifyColumn(const Scope* scope, const ColumnRef& ref);
 // When a bare column name is found in more than one table of the nearest scope that has it,
 // the first of them (in FROM order).
 const TableRef* ambiguousOwner(const Scope* scope, const std::string& column);
+
+// Top-level operators of l[begin, end) among `symbols` that join two operands (a sign in front
+// of an operand is not one), and the operands they separate.
+std::vector<size_t> binaryOperators(const NodeList& l, size_t begin, size_t end,
+                                    std::initializer_list<std::string_view> symbols);
+std::vector<Range> operands(size_t begin, size_t end, const std::vector<size_t>& operators);
 
 // The arguments of a call: ranges of the group's children between top-level commas.
 std::vector<Range> argumentRanges(const NodeList& children);

@@ -128,10 +128,6 @@ bool splitsExpression(const Node& n) {
     return isKeyword(n) && !n.isWord("null") && !n.isWord("true") && !n.isWord("false");
 }
 
-bool isAdditive(const Node& n) {
-    return n.isSymbol("+") || n.isSymbol("-") || n.isSymbol("||");
-}
-
 // A term that needs no parentheses next to '||': one node, a call or a column name.
 bool isSimpleTerm(const NodeList& l, size_t begin, size_t end) {
     if (end - begin == 1) return true;
@@ -143,17 +139,9 @@ bool isSimpleTerm(const NodeList& l, size_t begin, size_t end) {
 // One expression between commas, comparisons and keywords: its '+' join texts when any term is
 // a text literal or text function, or when its terms are text columns and no number.
 size_t rewriteConcatenation(NodeList& l, size_t begin, size_t end, const Scope* scope) {
-    std::vector<size_t> ops;
-    for (size_t k = begin + 1; k < end; ++k)
-        if (isAdditive(l[k]) && endsOperand(l[k - 1])) ops.push_back(k);
+    const std::vector<size_t> ops = binaryOperators(l, begin, end, {"+", "-", "||"});
     if (std::none_of(ops.begin(), ops.end(), [&](size_t k) { return l[k].isSymbol("+"); })) return end;
-    std::vector<Range> terms;
-    size_t start = begin;
-    for (size_t k : ops) {
-        terms.push_back({start, k});
-        start = k + 1;
-    }
-    terms.push_back({start, end});
+    const std::vector<Range> terms = operands(begin, end, ops);
     bool text = std::any_of(ops.begin(), ops.end(), [&](size_t k) { return l[k].isSymbol("||"); });
     bool column = false, number = false;
     for (const Range& t : terms) {

@@ -11,28 +11,6 @@ bool isOneOf(const Node& n, std::initializer_list<std::string_view> words) {
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return n.isWord(w); });
 }
 
-// Top-level operators of l[begin, end) among `symbols` that join two operands.
-std::vector<size_t> binaryOperators(const NodeList& l, size_t begin, size_t end,
-                                    std::initializer_list<std::string_view> symbols) {
-    std::vector<size_t> out;
-    for (size_t i = begin + 1; i < end; ++i)
-        if (l[i].kind == NodeKind::Symbol && endsOperand(l[i - 1]) &&
-            std::any_of(symbols.begin(), symbols.end(), [&](std::string_view s) { return l[i].text == s; }))
-            out.push_back(i);
-    return out;
-}
-
-std::vector<Range> operands(size_t begin, size_t end, const std::vector<size_t>& operators) {
-    std::vector<Range> out;
-    size_t start = begin;
-    for (size_t op : operators) {
-        out.push_back({start, op});
-        start = op + 1;
-    }
-    out.push_back({start, end});
-    return out;
-}
-
 bool isNumberLiteral(const NodeList& l, size_t begin, size_t end) {
     if (end - begin == 2 && (l[begin].isSymbol("-") || l[begin].isSymbol("+"))) ++begin;
     return end - begin == 1 && l[begin].kind == NodeKind::Number;

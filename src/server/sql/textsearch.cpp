@@ -159,7 +159,7 @@ Node narrowedSearch(std::string lead, Node search, const SearchGroup& g, const T
     Node out = makeNode(NodeKind::Group, "(", std::move(lead));
     out.children.push_back(makeNode(NodeKind::Raw, indexLookup(g, *t.index, t.table), ""));
     out.children.push_back(makeNode(NodeKind::Word, "and", " "));
-    search.lead = " ";
+    search.lead.assign(1, ' ');
     out.children.push_back(std::move(search));
     return out;
 }
