@@ -318,7 +318,7 @@ void TForm1::openHelp() {
 }
 
 void TForm1::onlinePaymentSettings() {
-    if (Czy != QLatin1String("admin")) {
+    if (Czy != kAdminOperator) {
         ui::MessageBox::notice(this, QStringLiteral("只能“admin”用户才有权限设置该功能！"));
         return;
     }

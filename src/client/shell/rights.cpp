@@ -10,9 +10,7 @@ QDateTime BeginDateTime;
 QString Qx[7];
 
 bool hasRight(RightArea area, int position) {
-    const QString& text = Qx[int(area)];
-    if (position < 1 || position > text.size()) return true;
-    return text.at(position - 1) != u'0';
+    return rightGranted(Qx[int(area)], position);
 }
 
 } // namespace vs::client

@@ -1,6 +1,8 @@
 #pragma once
 // The signed-in operator and his rights: five texts of '0'/'1', one character per right.
 
+#include "common/operatorrights.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -14,7 +16,7 @@ extern QDateTime BeginDateTime; // start of the shift (last sign-in)
 // Rights texts; index 1 M_Consume, 2 Member, 3 Report, 4 Goods, 5 Sys_Setup (0 and 6 unused).
 extern QString Qx[7];
 
-enum class RightArea { M_Consume = 1, Member = 2, Report = 3, Goods = 4, Sys_Setup = 5 };
+using vs::RightArea;
 
 // The right at position (counting from 1) of an area: '0' refuses; anything else grants,
 // including a text too short to have that position.

@@ -31,7 +31,7 @@ void setOperatorPane(const QString& text) {
     if (operatorPane()) operatorPane()->setText(text);
 }
 
-const QString kAdmin = QStringLiteral("admin");
+const QString& kAdmin = kAdminOperator;
 
 void notice(QWidget* parent, const char* text) {
     ui::MessageBox::notice(parent, QString::fromUtf8(text));
