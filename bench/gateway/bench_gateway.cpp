@@ -11,7 +11,7 @@
 #include "checkout/consumelogic.h"
 #include "common/binarywire.h"
 #include "common/wirecodec.h"
-#include "server/storage/schema.h"
+#include "server/schema/schema.h"
 #include "server/storage/sqliteconnection.h"
 #include "shell/serverlink.h"
 

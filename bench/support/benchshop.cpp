@@ -1,6 +1,6 @@
 #include "benchshop.h"
 
-#include "server/storage/schema.h"
+#include "server/schema/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "server/config/serverconfig.h"
 #include "server/core/dispatcher.h"
-#include "server/core/methodtable.h"
 #include "server/core/shorthandfill.h"
 #include "server/http/httpserver.h"
-#include "server/storage/schema.h"
+#include "server/methods/methods.h"
+#include "server/schema/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

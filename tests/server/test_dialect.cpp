@@ -1,5 +1,5 @@
+#include "server/schema/schema.h"
 #include "server/sql/dialect.h"
-#include "server/storage/schema.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

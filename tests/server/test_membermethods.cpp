@@ -3,7 +3,7 @@
 
 #include "methodfixture.h"
 #include "server/members/money.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 
 #include <thread>
 

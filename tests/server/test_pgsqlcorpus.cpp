@@ -2,9 +2,9 @@
 // shop in a real PostgreSQL database. One test for the whole corpus: the cluster starts once.
 
 #include "pgcluster.h"
+#include "server/schema/schema.h"
 #include "server/sql/dialect.h"
 #include "server/storage/database.h"
-#include "server/storage/schema.h"
 #include "sqlcorpus.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // operation, and the rows they leave for the reports and for deleting them again.
 
 #include "methodfixture.h"
-#include "server/members/refusal.h"
 #include "server/points/exchange.h"
 #include "server/points/pointsrefusal.h"
+#include "server/rules/refusal.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // What the translation tells the backends of a query's result fields: money, floating numbers.
 
+#include "server/schema/schema.h"
 #include "server/sql/dialect.h"
-#include "server/storage/schema.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "server/checkout/billlines.h"
 #include "server/checkout/bills.h"
 #include "server/checkout/saleorder.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 
 #include <QSet>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "server/storage/schema.h"
+#include "server/schema/schema.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

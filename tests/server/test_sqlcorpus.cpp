@@ -1,7 +1,7 @@
 // Every SQL text the counter client composes, translated and run on the embedded SQLite database.
 
+#include "server/schema/schema.h"
 #include "server/sql/dialect.h"
-#include "server/storage/schema.h"
 #include "sqlcorpus.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 
 namespace fs = std::filesystem;
 using vs::Backend;
-using vs::test::CorpusStatement;
 using vs::test::corpusFiles;
+using vs::test::CorpusStatement;
 using vs::test::readCorpusFile;
 
 namespace {

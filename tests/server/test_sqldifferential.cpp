@@ -5,8 +5,8 @@
 
 #include "pgcluster.h"
 #include "server/core/clientsql.h"
+#include "server/schema/schema.h"
 #include "server/storage/database.h"
-#include "server/storage/schema.h"
 #include "sqlcorpus.h"
 
 #include <QTemporaryDir>

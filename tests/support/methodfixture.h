@@ -3,8 +3,8 @@
 // of the methods under test, a counter signed in, a call as the dispatcher makes it and small
 // readers of the tables.
 
-#include "server/core/methodtable.h"
 #include "server/core/sessions.h"
+#include "server/methods/methods.h"
 #include "server/storage/database.h"
 
 #include "pgcluster.h"

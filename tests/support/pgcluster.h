@@ -50,6 +50,8 @@ public:
         return "host=127.0.0.1 port=" + std::to_string(port_) + " user=postgres dbname=" + database;
     }
     int port() const { return port_; }
+    // A program of the PostgreSQL the cluster runs (pg_dump, psql, ...).
+    std::string tool(const std::string& name) const { return bin_ + "/" + name; }
 
     // Runs one statement in the maintenance database (through psql); throws with its message.
     void run(const std::string& sql) const {

@@ -3,7 +3,7 @@
 // arguments for the backend (PostgreSQL in the tests' own cluster) and the test-name suffix.
 
 #include "pgcluster.h"
-#include "server/storage/backend.h"
+#include "server/schema/backend.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "common/datetext.h"
 #include "server/goods/stockmoves.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 
 #include <QStringList>
 

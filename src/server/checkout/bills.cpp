@@ -4,7 +4,7 @@
 #include "server/checkout/billlines.h"
 #include "server/members/levelupgrade.h"
 #include "server/members/memberrecord.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 
 #include <algorithm>
 #include <optional>

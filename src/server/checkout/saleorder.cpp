@@ -1,7 +1,7 @@
 #include "server/checkout/saleorder.h"
 
 #include "server/goods/stockmoves.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // packet arguments, and the transaction around the work with the answer the counter expects.
 
 #include "server/core/callcontext.h"
-#include "server/core/worklog.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
+#include "server/rules/worklog.h"
 
 #include <cstdint>
 

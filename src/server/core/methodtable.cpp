@@ -20,15 +20,4 @@ int MethodTable::implementedCount() const {
     return int(std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return bool(h); }));
 }
 
-MethodTable buildMethodTable() {
-    MethodTable table;
-    registerSystemMethods(table);
-    registerCardTypeMethods(table);
-    registerMemberMethods(table);
-    registerGoodsMethods(table);
-    registerSaleMethods(table);
-    registerPointsMethods(table);
-    return table;
-}
-
 } // namespace vs::server

@@ -58,13 +58,4 @@ private:
     std::array<Handler, size_t(MethodId::Count)> handlers_;
 };
 
-// Every implemented method, grouped by area (one file each under server/methods/).
-void registerSystemMethods(MethodTable& table);
-void registerCardTypeMethods(MethodTable& table);
-void registerMemberMethods(MethodTable& table);
-void registerGoodsMethods(MethodTable& table);
-void registerSaleMethods(MethodTable& table);
-void registerPointsMethods(MethodTable& table);
-MethodTable buildMethodTable();
-
 } // namespace vs::server

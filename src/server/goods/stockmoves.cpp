@@ -1,7 +1,7 @@
 #include "server/goods/stockmoves.h"
 
 #include "common/datetext.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "server/members/cardchange.h"
 
-#include "server/core/worklog.h"
 #include "server/members/memberrecord.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
+#include "server/rules/worklog.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "server/members/levelupgrade.h"
 
-#include "server/core/worklog.h"
 #include "server/members/memberrecord.h"
+#include "server/rules/worklog.h"
 
 #include <optional>
 

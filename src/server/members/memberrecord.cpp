@@ -1,7 +1,7 @@
 #include "server/members/memberrecord.h"
 
 #include "common/datetext.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 #include "server/security/passwordhash.h"
 #include "server/text/shorthand.h"
 

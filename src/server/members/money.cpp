@@ -1,9 +1,9 @@
 #include "server/members/money.h"
 
 #include "common/datetext.h"
-#include "server/core/worklog.h"
 #include "server/members/memberrecord.h"
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
+#include "server/rules/worklog.h"
 
 namespace vs::server::members {
 

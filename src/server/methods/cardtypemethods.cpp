@@ -9,9 +9,9 @@
 // dialog keeps its contents open on it). Its reason goes to the server's log.
 
 #include "server/core/methodsupport.h"
-#include "server/core/methodtable.h"
 #include "server/members/levelupgrade.h"
-#include "server/members/refusal.h"
+#include "server/methods/methods.h"
+#include "server/rules/refusal.h"
 
 #include <QDebug>
 #include <cmath>

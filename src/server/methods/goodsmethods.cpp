@@ -4,10 +4,10 @@
 // answers 1 with the reason in Result_Str and leaves the database as it was.
 
 #include "server/core/methodsupport.h"
-#include "server/core/methodtable.h"
 #include "server/goods/goodsrecord.h"
 #include "server/goods/stockmoves.h"
-#include "server/members/refusal.h"
+#include "server/methods/methods.h"
+#include "server/rules/refusal.h"
 
 #include <QStringList>
 

@@ -2,11 +2,11 @@
 
 #include "common/sqlquote.h"
 #include "server/core/methodsupport.h"
-#include "server/core/methodtable.h"
 #include "server/members/cardchange.h"
 #include "server/members/memberrecord.h"
 #include "server/members/money.h"
-#include "server/members/refusal.h"
+#include "server/methods/methods.h"
+#include "server/rules/refusal.h"
 #include "server/security/passwordhash.h"
 
 namespace vs::server {

@@ -4,11 +4,11 @@
 // answers 1 with the reason in Result_Str.
 
 #include "server/core/methodsupport.h"
-#include "server/core/methodtable.h"
-#include "server/members/refusal.h"
+#include "server/methods/methods.h"
 #include "server/points/countconsume.h"
 #include "server/points/exchange.h"
 #include "server/points/pointsadjust.h"
+#include "server/rules/refusal.h"
 
 namespace vs::server {
 

@@ -5,8 +5,8 @@
 
 #include "server/checkout/bills.h"
 #include "server/core/methodsupport.h"
-#include "server/core/methodtable.h"
-#include "server/members/refusal.h"
+#include "server/methods/methods.h"
+#include "server/rules/refusal.h"
 
 #include <QDebug>
 #include <cmath>

@@ -3,7 +3,7 @@
 // and UpdateMemberIntegral answer with a number only, so each refusal has its own negative code;
 // an unknown card and the walk-in customer use the card codes shared with the counter.
 
-#include "server/members/refusal.h"
+#include "server/rules/refusal.h"
 
 #include <QString>
 

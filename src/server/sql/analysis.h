@@ -2,8 +2,8 @@
 // What the rewrites need to know about a parsed statement: keywords, names, function calls,
 // the tables each SELECT reads and what the shop's schema says about a column.
 
+#include "server/schema/schema.h"
 #include "server/sql/syntax.h"
-#include "server/storage/schema.h"
 
 #include <initializer_list>
 #include <optional>

@@ -3,9 +3,9 @@
 // server's own database engine. The rewrite works on tokens, so text inside literals, quoted
 // names and comments is never changed.
 
+#include "server/schema/backend.h"
 #include "server/sql/resulttype.h"
 #include "server/sql/syntax.h"
-#include "server/storage/backend.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Tokens and parenthesised groups of the client's SQL texts, kept with their spacing and comments
 // so that a statement can be rewritten piece by piece and written out again.
 
-#include "server/storage/backend.h"
+#include "server/schema/backend.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "server/sql/textsearch.h"
 
+#include "server/schema/searchtables.h"
 #include "server/sql/analysis.h"
-#include "server/storage/searchindex.h"
 
 #include <QString>
 #include <algorithm>

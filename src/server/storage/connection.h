@@ -3,9 +3,9 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "server/schema/backend.h"
+#include "server/schema/schema.h"
 #include "server/sql/resulttype.h"
-#include "server/storage/backend.h"
-#include "server/storage/schema.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,14 +6,6 @@
 
 namespace vs::db {
 
-const std::vector<SearchIndex>& searchIndexes() {
-    static const std::vector<SearchIndex> indexes{
-        {"Goods", "Goods_fts", {"G_id", "G_Name", "G_Shorthand", "G_TM"}},
-        {"Member", "Member_fts", {"M_id", "M_Name", "M_Shorthand", "M_Tel", "Use_ID"}},
-    };
-    return indexes;
-}
-
 namespace {
 
 std::string joined(const SearchIndex& s, const std::string& prefix) {

@@ -10,25 +10,14 @@
 //   ILIKE searches as they are. When the database refuses the pg_trgm extension (no right to
 //   create it), the server says so in its log and searches scan.
 
-#include "server/storage/backend.h"
+#include "server/schema/backend.h"
+#include "server/schema/searchtables.h"
 #include "server/storage/connection.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vs::db {
-
-// One searched table: the texts its searches look into, and its SQLite index table.
-struct SearchIndex {
-    std::string_view table;
-    std::string_view index; // the FTS5 table (SQLite)
-    std::vector<std::string_view> columns;
-};
-
-// Goods by code, name, short code and barcode; members by card number, name, short code, phone
-// and inner card number.
-const std::vector<SearchIndex>& searchIndexes();
 
 // Creates the indexes (filled from the rows already there) and their triggers when missing.
 // Returns the statements run. Runs inside the caller's transaction.

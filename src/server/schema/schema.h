@@ -3,7 +3,7 @@
 // new database, brings an older one up to date and fills the rows a new shop needs.
 
 #include "common/dataset.h"
-#include "server/storage/backend.h"
+#include "server/schema/backend.h"
 
 #include <map>
 #include <set>

@@ -1,4 +1,4 @@
-#include "server/core/worklog.h"
+#include "server/rules/worklog.h"
 
 #include "common/datetext.h"
 

@@ -1,4 +1,4 @@
-#include "server/storage/schema.h"
+#include "server/schema/schema.h"
 
 #include "common/sqlquote.h"
 #include "common/walkin.h"

@@ -1,0 +1,16 @@
+#include "server/methods/methods.h"
+
+namespace vs::server {
+
+MethodTable buildMethodTable() {
+    MethodTable table;
+    registerSystemMethods(table);
+    registerCardTypeMethods(table);
+    registerMemberMethods(table);
+    registerGoodsMethods(table);
+    registerSaleMethods(table);
+    registerPointsMethods(table);
+    return table;
+}
+
+} // namespace vs::server

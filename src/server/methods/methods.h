@@ -1,0 +1,18 @@
+#pragma once
+// Every implemented method, grouped by area: one file each in this folder, each registering its
+// handlers in the method table.
+
+#include "server/core/methodtable.h"
+
+namespace vs::server {
+
+void registerSystemMethods(MethodTable& table);
+void registerCardTypeMethods(MethodTable& table);
+void registerMemberMethods(MethodTable& table);
+void registerGoodsMethods(MethodTable& table);
+void registerSaleMethods(MethodTable& table);
+void registerPointsMethods(MethodTable& table);
+
+MethodTable buildMethodTable();
+
+} // namespace vs::server
