@@ -2,8 +2,11 @@
 
 #include "saledialog.h"
 
+#include "checkout/cashpayment.h"
 #include "checkout/customerdisplay.h"
-#include "checkout/settledialogs.h"
+#include "checkout/pointspayment.h"
+#include "checkout/salelineedit.h"
+#include "checkout/unionpayment.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/fields/numberedits.h"
 #include "shell/formparts.h"
