@@ -1,8 +1,10 @@
 // "会员卡设置" and its three edit dialogs against a real member server (demo shop).
 
 #include "clientlink.h"
-#include "members/cardtypedialogs.h"
 #include "members/cardtypes.h"
+#include "members/counttypedialog.h"
+#include "members/leveldialog.h"
+#include "members/storedvaluetypedialog.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"

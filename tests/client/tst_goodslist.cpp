@@ -5,6 +5,8 @@
 #include "goods/goodslist.h"
 #include "goods/goodsscreens.h"
 #include "goods/goodssorts.h"
+#include "goods/levelpriceedit.h"
+#include "goods/priceadjustment.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"

@@ -3,10 +3,13 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
+#include "members/cardchange.h"
 #include "members/cardmaintenance.h"
 #include "members/memberpassword.h"
 #include "members/memberpicker.h"
 #include "members/memberquery.h"
+#include "members/moneytransfer.h"
+#include "members/reminderedit.h"
 #include "members/reminders.h"
 #include "shell/calendar.h"
 #include "shell/datagrid/datagrid.h"

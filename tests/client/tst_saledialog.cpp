@@ -3,9 +3,11 @@
 // lines, and settling by stored value (with the fresh balance), in cash, combined and as a
 // return. The operator is played through the message-box and dialog seams.
 
+#include "checkout/cashpayment.h"
 #include "checkout/customerdisplay.h"
 #include "checkout/saledialog.h"
-#include "checkout/settledialogs.h"
+#include "checkout/salelineedit.h"
+#include "checkout/unionpayment.h"
 #include "clientlink.h"
 #include "common/sqlquote.h"
 #include "shell/datagrid/datagrid.h"

@@ -2,7 +2,10 @@
 // editor (its stock check reads the demo shop's stock) and the combined payment with its keys
 // and checks. The operator's messages are read through the message-box seam.
 
-#include "checkout/settledialogs.h"
+#include "checkout/cashpayment.h"
+#include "checkout/pointspayment.h"
+#include "checkout/salelineedit.h"
+#include "checkout/unionpayment.h"
 #include "clientlink.h"
 #include "shell/messagebox.h"
 

@@ -4,6 +4,7 @@
 #include "members/maintenancelogic.h"
 #include "shell/calendar.h"
 #include "shell/everydaylogic.h"
+#include "shell/routinelogic.h"
 #include "shell/systemparams.h"
 
 #include <QStringList>
@@ -167,9 +168,7 @@ QString todayRemindersSql(const QString& card, const QDate& today, int daysAhead
 }
 
 QString todayCountConsumptionsSql(const QString& card, const QDate& today) {
-    return QStringLiteral("select count(Consume_Degree) as Consume_Degree from M_Consume where M_id=") +
-           sqlQuote(card) + QStringLiteral(" and Consume_Degree>0 and left(Date_Time,10)=") +
-           sqlQuote(dayText(today));
+    return dayCountUsesQuery(card, today);
 }
 
 bool isHeldOrder(const DataSet& bills, int row) {

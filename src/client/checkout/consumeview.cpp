@@ -5,7 +5,7 @@
 #include "checkout/saledialog.h"
 #include "members/maintenancelogic.h"
 #include "members/memberpicker.h"
-#include "members/reminders.h"
+#include "members/reminderedit.h"
 #include "points/giftexchange.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"

@@ -1,14 +1,11 @@
 #pragma once
-// The goods editor TFsp ("添加商品"), the price adjustment TFsptj ("商品调价") with its level
-// prices, and the level line dialog TFsptj_dj ("单项折扣或单价").
+// The goods editor TFsp "添加商品".
 
 #include "common/dataset.h"
 #include "goods/goodslogic.h"
-#include "shell/datagrid/datagrid.h"
 #include "shell/fields/numberedits.h"
 
 #include <QDialog>
-#include <QMap>
 #include <QStringList>
 
 class QCheckBox;
@@ -93,59 +90,9 @@ private:
     QString savedCode_;
 };
 
-// TFsptj_dj: one level line's discount or price.
-class TFsptj_dj : public QDialog {
-    Q_OBJECT
-public:
-    explicit TFsptj_dj(const goods::LevelLine& line, QWidget* parent = nullptr);
-    // The line as chosen (valid after OK).
-    goods::LevelLine line() const { return line_; }
-    bool accept_();
-
-    QRadioButton *discountRadio, *priceRadio;
-    MoneyEdit *discountEdit, *priceEdit;
-    QPushButton *okButton, *cancelButton;
-
-private:
-    goods::LevelLine line_;
-};
-
-// TFsptj: price adjustment of one goods with its level prices (Grade_Rebate).
-class TFsptj : public QDialog {
-    Q_OBJECT
-public:
-    TFsptj(DataSet& goods, QWidget* parent = nullptr);
-
-    const QList<goods::LevelLine>& lines() const { return lines_; }
-    // Double-click or "修改折扣或售价" on the current line.
-    void editCurrentLine();
-    // "保存": Update_Sptj. True when the server took it.
-    bool save();
-
-    QLineEdit *codeEdit, *nameEdit, *unitEdit;
-    MoneyEdit *purchaseEdit, *saleEdit, *discountEdit, *specialEdit;
-    QCheckBox* specialBox;
-    QDateEdit *firstDay, *lastDay;
-    QGroupBox* levelBox;
-    DataGrid* grid;
-    QPushButton *saveButton, *closeButton;
-
-protected:
-    void done(int result) override;
-
-private:
-    void loadLevels();
-    void showLines();
-
-    QList<goods::LevelLine> lines_;
-    DataSet shown_;
-};
-
 // Opens the editor: add mode when goods is null, else edit mode for its current row. True when
 // saved; savedCode receives the code. sortsChanged is called when the sort list was saved.
 bool openGoodsEditor(QWidget* parent, DataSet* goods, QString* savedCode = nullptr,
                      const std::function<void(const QStringList&)>& sortsChanged = {});
-// Opens the price adjustment for the current row. True when saved.
-bool openPriceAdjustment(QWidget* parent, DataSet& goods);
 
 } // namespace vs::client

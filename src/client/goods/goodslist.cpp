@@ -4,6 +4,7 @@
 #include "goods/goodsimport.h"
 #include "goods/goodslogic.h"
 #include "goods/goodssorts.h"
+#include "goods/priceadjustment.h"
 #include "shell/gateway.h"
 #include "shell/listcommands.h"
 #include "shell/messagebox.h"

@@ -14,6 +14,8 @@ namespace vs::client::purchase {
 enum class Kind { Purchase, Return };
 
 inline const QString kAllSorts = QStringLiteral("所有类别");
+// The money columns of the purchase grids.
+inline const QString kMoneyFormat = QStringLiteral("0.00");
 
 // Enabled stock goods, narrowed by sort (empty or "所有类别": every sort) and by the search
 // text in code, name or short code.

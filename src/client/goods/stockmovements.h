@@ -3,6 +3,7 @@
 // sales and sales returns) by goods, sort and kind, with its printed list "商品变动情况".
 
 #include "common/dataset.h"
+#include "goods/stockmovementslogic.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,17 +35,9 @@ extern const QStringList kKindNames;
 QStringList kindChoices();
 QString kindName(int state); // empty for an unknown state
 
-struct MovementFilter {
-    QDate from, to;    // both days included
-    QString text;      // goods code, name or short code; empty: every goods
-    QString sort;      // empty or "所有类别": every sort
-    QList<int> states; // empty: every kind
-};
-
 // The kinds ticked in the check list (index 0 "所有类型", then the four kinds): empty when
 // "所有类型" is ticked or nothing is.
 QList<int> tickedKinds(const QList<bool>& ticked);
-QString movementsQuery(const MovementFilter& f);
 
 // The printed list as text, before it is laid out on paper.
 struct PrintedList {

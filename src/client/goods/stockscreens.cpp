@@ -2,6 +2,7 @@
 
 #include "goods/purchase.h"
 #include "goods/stockmovements.h"
+#include "goods/supplierreturn.h"
 #include "shell/panels.h"
 
 namespace vs::client {

@@ -1,6 +1,9 @@
 #include "cardtypes.h"
 
-#include "cardtypedialogs.h"
+#include "members/cardtypedialog.h"
+#include "members/counttypedialog.h"
+#include "members/leveldialog.h"
+#include "members/storedvaluetypedialog.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"

@@ -302,4 +302,9 @@ QString yearlyRemindSql(const QString& fromMonthDay, const QString& toMonthDay) 
                                                             fromMonthDay, toMonthDay));
 }
 
+QString memberRowQuery(const QString& memberId) {
+    return QStringLiteral("select M_id,M_Name,C_B_Name,M_Money,M_Integral,M_Pass from Member where M_id=") +
+           sqlQuote(memberId);
+}
+
 } // namespace vs::client

@@ -14,6 +14,10 @@ namespace vs::client {
 
 // ---- Card change and transfer ----
 
+// The member row a card-maintenance dialog acts on: card, name, stored-value type, balance,
+// points, password.
+QString memberRowQuery(const QString& memberId);
+
 // The refusal of a card change ("" when the new number may go to the server).
 QString changeCardRefusal(const QString& newCardNo);
 

@@ -1,6 +1,5 @@
 #include "memberform.h"
 
-#include "common/sqlquote.h"
 #include "members/memberphoto.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/fields/numberedits.h"
@@ -89,14 +88,6 @@ WholeNumberEdit* signedWholeNumber(QWidget* parent) {
 
 QDate storedDate(const QString& text) {
     return QDate::fromString(text.left(10), kDateFormat);
-}
-
-QString memberQuery(const QString& memberId) {
-    return QStringLiteral("select M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_Money,"
-                          "M_Degree,M_Pass,AutoUp,M_State,End_Data,M_Sex,BirState,M_Birthday,M_Tel,"
-                          "M_Credentials,M_Address,M_Bz,ygmc,OpenID,NickName,M_Introducer "
-                          "from Member where M_id=") +
-           sqlQuote(memberId);
 }
 
 } // namespace
@@ -684,17 +675,13 @@ void TFhyxx::clearPicture() {
 
 QString TFhyxx::lookUpName(const QString& memberId) const {
     DataSet ds;
-    if (memberId.isEmpty() ||
-        !Select_SQL(QStringLiteral("select M_name from Member where M_Id=") + sqlQuote(memberId), ds) ||
-        ds.isEmpty())
-        return {};
+    if (memberId.isEmpty() || !Select_SQL(memberNameQuery(memberId), ds) || ds.isEmpty()) return {};
     return ds.fieldValue(u"M_name").toString();
 }
 
 void TFhyxx::loadSubCards(const QString& memberId) {
     DataSet ds;
-    if (!Select_SQL(QStringLiteral("select C_M_ID from Child_Member where M_ID=") + sqlQuote(memberId), ds))
-        return;
+    if (!Select_SQL(subCardsQuery(memberId), ds)) return;
     QStringList cards;
     for (ds.first(); !ds.eof(); ds.next())
         cards << ds.fieldValue(u"C_M_ID").toString();
@@ -704,9 +691,7 @@ void TFhyxx::loadSubCards(const QString& memberId) {
 
 void TFhyxx::loadPhoto(const QString& memberId) {
     DataSet ds;
-    if (!Select_SQL(QStringLiteral("select M_Picture from Member where M_id=") + sqlQuote(memberId), ds) ||
-        ds.isEmpty())
-        return;
+    if (!Select_SQL(memberPhotoQuery(memberId), ds) || ds.isEmpty()) return;
     setPhoto(ds.field(u"M_Picture").asBytes());
 }
 

@@ -179,4 +179,24 @@ QString introducerQuery(const QString& search, const QString& editedCard) {
     return sql;
 }
 
+QString memberQuery(const QString& memberId) {
+    return QStringLiteral("select M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_Money,"
+                          "M_Degree,M_Pass,AutoUp,M_State,End_Data,M_Sex,BirState,M_Birthday,M_Tel,"
+                          "M_Credentials,M_Address,M_Bz,ygmc,OpenID,NickName,M_Introducer "
+                          "from Member where M_id=") +
+           sqlQuote(memberId);
+}
+
+QString memberNameQuery(const QString& memberId) {
+    return QStringLiteral("select M_name from Member where M_Id=") + sqlQuote(memberId);
+}
+
+QString subCardsQuery(const QString& memberId) {
+    return QStringLiteral("select C_M_ID from Child_Member where M_ID=") + sqlQuote(memberId);
+}
+
+QString memberPhotoQuery(const QString& memberId) {
+    return QStringLiteral("select M_Picture from Member where M_id=") + sqlQuote(memberId);
+}
+
 } // namespace vs::client::memberform

@@ -133,4 +133,13 @@ MemberMoneyReceipt openingDepositReceipt(const QString& cardNo, const QString& n
 // when adding), filtered by card number, name or initials containing the text.
 QString introducerQuery(const QString& search, const QString& editedCard);
 
+// ---- Loading a member ----
+
+// The member's row with every field the form shows.
+QString memberQuery(const QString& memberId);
+QString memberNameQuery(const QString& memberId);
+// The sub-cards of a member, one row each.
+QString subCardsQuery(const QString& memberId);
+QString memberPhotoQuery(const QString& memberId);
+
 } // namespace vs::client::memberform

@@ -4,7 +4,6 @@
 #include "shell/printedlist.h"
 
 #include "common/datetext.h"
-#include "common/sqlquote.h"
 #include "members/recharge.h"
 #include "members/rechargelogic.h"
 #include "shell/datagrid/datagrid.h"
@@ -38,22 +37,6 @@ const QStringList kDatePresets{QStringLiteral("今天"), QStringLiteral("昨天"
                                QStringLiteral("上月"), QStringLiteral("所有")};
 const QStringList kKinds{QStringLiteral("所有交费"), QStringLiteral("储值卡交费"),
                          QStringLiteral("计次卡交费")};
-
-QString recordsQuery(const RecordFilter& f) {
-    QString sql = QStringLiteral(
-        " select M_Money.id,M_Money.M_id,M_Name,Money_State,M_Money.M_Money,Preferential_Money, "
-        "M_Money.C_Name,M_Money.M_Degree,Money_Bz,Money_DateTime,M_Money.U_Name,M_Money.Integral "
-        "from M_Money,Member where M_Money.M_id=Member.M_id");
-    sql += QStringLiteral(" and left(Money_DateTime,10)>=") + sqlQuote(dateText(f.from)) +
-           QStringLiteral(" and left(Money_DateTime,10)<=") + sqlQuote(dateText(f.to));
-    if (f.kind == 1 || f.kind == 2) sql += QStringLiteral(" and Money_State=") + QString::number(f.kind);
-    if (!f.branch.isEmpty()) sql += QStringLiteral(" and M_Money.c_name=") + sqlQuote(f.branch);
-    const QString t = f.text.trimmed();
-    if (!t.isEmpty()) {
-        sql += QStringLiteral(" and ") + sqlContainsAny({u"M_Money.M_id", u"M_Name", u"M_Shorthand"}, t);
-    }
-    return sql + QStringLiteral(" order by Money_DateTime desc");
-}
 
 namespace {
 

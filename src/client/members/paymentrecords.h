@@ -4,6 +4,7 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "members/paymentrecordslogic.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,15 +25,6 @@ class DataGrid;
 class ListCommands;
 
 namespace payments {
-
-struct RecordFilter {
-    QString text;   // card number, name or initials; empty: everyone
-    QDate from, to; // both days included
-    int kind = 0;   // 0 all, 1 stored value, 2 count card (the list index of "交费类别：")
-    QString branch; // empty: every branch
-};
-
-QString recordsQuery(const RecordFilter& f);
 
 // The quick ranges of the date button, in their order (the preset number is the index).
 extern const QStringList kDatePresets;

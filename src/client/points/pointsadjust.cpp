@@ -1,8 +1,7 @@
-// TF_Integral_Add / TF_Integral_Dec: manual points changes.
-
 #include "points/pointsadjust.h"
-#include "shell/fields/numberedits.h"
 
+#include "points/pointsadd.h"
+#include "points/pointstake.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <limits>
 #include <memory>
 
 namespace vs::client {
@@ -137,10 +135,6 @@ bool TF_Integral_Adjust::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
-
-TF_Integral_Add::TF_Integral_Add(QWidget* parent) : TF_Integral_Adjust(Direction::Add, parent) {}
-
-TF_Integral_Dec::TF_Integral_Dec(QWidget* parent) : TF_Integral_Adjust(Direction::Take, parent) {}
 
 std::optional<int> adjustMemberPoints(QWidget* parent, Direction direction, const PointsMember& member) {
     std::unique_ptr<TF_Integral_Adjust> dialog;

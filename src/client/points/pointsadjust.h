@@ -1,6 +1,6 @@
 #pragma once
-// TF_Integral_Add "会员积分增加" and TF_Integral_Dec "会员积分减少": an operator adds points to,
-// or takes points from, a member. Opened from the member browser for its current row.
+// TF_Integral_Adjust: an operator adds points to, or takes points from, a member; opened from
+// the member browser for its current row.
 
 #include "points/pointsadjustlogic.h"
 #include "shell/fields/numberedits.h"
@@ -49,18 +49,6 @@ private:
     pointsadjust::Direction direction_;
     pointsadjust::PointsMember member_;
     int changeSaved_ = 0;
-};
-
-class TF_Integral_Add : public TF_Integral_Adjust {
-    Q_OBJECT
-public:
-    explicit TF_Integral_Add(QWidget* parent = nullptr);
-};
-
-class TF_Integral_Dec : public TF_Integral_Adjust {
-    Q_OBJECT
-public:
-    explicit TF_Integral_Dec(QWidget* parent = nullptr);
 };
 
 // Runs the dialog of the direction for the member; the signed change saved, or nothing when

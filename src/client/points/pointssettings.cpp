@@ -1,20 +1,17 @@
-// TFjfsz, TFdjjf and TFdjjf_set: the points settings.
-
 #include "points/pointssettings.h"
 
-#include "shell/datagrid/datagrid.h"
-#include "shell/fields/numberedits.h"
+#include "common/dataset.h"
+#include "points/levelrates.h"
+#include "points/settingsparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -22,15 +19,9 @@
 namespace vs::client {
 
 using namespace pointssettings;
+using namespace pointsform;
 
 namespace {
-
-MoneyEdit* moneyField(QWidget* parent) {
-    auto* edit = new MoneyEdit(parent);
-    edit->setText(QStringLiteral("0"));
-    edit->setMaximumWidth(100);
-    return edit;
-}
 
 WholeNumberEdit* wholeField(QWidget* parent) {
     auto* edit = new WholeNumberEdit(parent);
@@ -45,19 +36,7 @@ QDateEdit* dayPicker(QWidget* parent) {
     return d;
 }
 
-// "每消费" [field] "元积1分" and the like: a field between two words, left-aligned.
-QHBoxLayout* between(const QString& before, QWidget* field, const QString& after, QWidget* parent) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(before, parent));
-    row->addWidget(field);
-    row->addWidget(new QLabel(after, parent));
-    row->addStretch();
-    return row;
-}
-
 } // namespace
-
-// ---- TFjfsz ----
 
 TFjfsz::TFjfsz(QWidget* parent)
     : QDialog(parent), CheckBox_UseIntegral(new QCheckBox(QStringLiteral("启用消费商品积分"), this)),
@@ -225,89 +204,6 @@ void TFjfsz::save() {
 void TFjfsz::openLevelRates() {
     TFdjjf levels(this);
     ui::Modal::exec(levels);
-}
-
-// ---- TFdjjf ----
-
-TFdjjf::TFdjjf(QWidget* parent)
-    : QDialog(parent), Grid_Levels(new DataGrid(this)),
-      Button_Set(new QPushButton(QStringLiteral("设置积分"), this)),
-      Button_Exit(new QPushButton(QStringLiteral("退出"), this)) {
-    setObjectName(QStringLiteral("Fdjjf"));
-    setWindowTitle(QStringLiteral("按会员等级设置积分"));
-    Grid_Levels->setObjectName(QStringLiteral("DBGridEh1"));
-    Grid_Levels->setColumns({
-        {QStringLiteral("C_R_Name"), QStringLiteral("折扣卡等级"), 140},
-        {QStringLiteral("C_Rebate"), QStringLiteral("折扣率"), 80, true, {}, QStringLiteral("0.00")},
-        {QStringLiteral("jfje"), QStringLiteral("多少元积一分"), 110, true, {}, QStringLiteral("0.00")},
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_Set);
-    buttons->addWidget(Button_Exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Grid_Levels, 1);
-    layout->addLayout(buttons);
-    for (QPushButton* b : {Button_Set, Button_Exit})
-        b->setAutoDefault(false);
-    connect(Button_Set, &QPushButton::clicked, this, &TFdjjf::setLevelRate);
-    connect(Grid_Levels, &QAbstractItemView::doubleClicked, this, &TFdjjf::setLevelRate);
-    connect(Button_Exit, &QPushButton::clicked, this, &TFdjjf::reject);
-
-    SetDBGrid(this);
-    if (Select_SQL(levelsQuery(), levels_)) {
-        Grid_Levels->setDataSet(&levels_);
-        Grid_Levels->reload();
-    }
-    restoreGridLayouts(this, objectName());
-    resize(420, 320);
-}
-
-void TFdjjf::setLevelRate() {
-    if (levels_.recNo() < 0) return;
-    TFdjjf_set dialog(levels_.field(u"C_R_Name").asString(), levels_.field(u"jfje").asCurrency(), this);
-    if (ui::Modal::exec(dialog) != QDialog::Accepted) return;
-    levels_.field(u"jfje").setValue(QVariant::fromValue(dialog.rate()));
-    Grid_Levels->reload();
-}
-
-void TFdjjf::done(int result) {
-    saveGridLayouts(this, objectName());
-    QDialog::done(result);
-}
-
-// ---- TFdjjf_set ----
-
-TFdjjf_set::TFdjjf_set(const QString& level, Currency rate, QWidget* parent)
-    : QDialog(parent), Edit_jfje(moneyField(this)),
-      Button_Save(new QPushButton(QStringLiteral("保存"), this)),
-      Button_Exit(new QPushButton(QStringLiteral("退出"), this)), level_(level) {
-    setObjectName(QStringLiteral("Fdjjf_set"));
-    setWindowTitle(levelRateCaption(level));
-    Edit_jfje->setValue(rate);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_Save);
-    buttons->addWidget(Button_Exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(between(QStringLiteral("该等级消费"), Edit_jfje, QStringLiteral("元积一分"), this));
-    layout->addLayout(buttons);
-    for (QPushButton* b : {Button_Save, Button_Exit})
-        b->setAutoDefault(false);
-    connect(Edit_jfje, &QLineEdit::returnPressed, this, &TFdjjf_set::save);
-    connect(Button_Save, &QPushButton::clicked, this, &TFdjjf_set::save);
-    connect(Button_Exit, &QPushButton::clicked, this, &TFdjjf_set::reject);
-    Edit_jfje->selectAll();
-    Edit_jfje->setFocus();
-}
-
-Currency TFdjjf_set::rate() const {
-    return Edit_jfje->value();
-}
-
-void TFdjjf_set::save() {
-    if (!Exec_SQL(levelRateSql(level_, rate()))) return;
-    accept();
 }
 
 void openPointsSettings(QWidget* parent) {

@@ -1,8 +1,6 @@
 #pragma once
-// TFjfsz "积分设置": how points are earned; TFdjjf "按会员等级设置积分": the spending per point
-// of each member level, with its dialog TFdjjf_set "设置等级积分".
+// TFjfsz "积分设置": how points are earned.
 
-#include "common/dataset.h"
 #include "points/pointssettingslogic.h"
 #include "shell/fields/numberedits.h"
 
@@ -11,14 +9,11 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
 
 namespace vs::client {
-
-class DataGrid;
 
 class TFjfsz : public QDialog {
     Q_OBJECT
@@ -58,43 +53,6 @@ private:
     QWidget* buildPyramidPart();
     void showSettings(const pointssettings::IntegralSettings& s);
     void enableParts();
-};
-
-class TFdjjf : public QDialog {
-    Q_OBJECT
-public:
-    explicit TFdjjf(QWidget* parent = nullptr);
-
-    // "设置积分" or a double-click: TFdjjf_set for the current level.
-    void setLevelRate();
-
-    DataSet& levels() { return levels_; }
-    DataGrid* Grid_Levels;
-    QPushButton* Button_Set;  // 设置积分
-    QPushButton* Button_Exit; // 退出
-
-public Q_SLOTS:
-    void done(int result) override;
-
-private:
-    DataSet levels_;
-};
-
-class TFdjjf_set : public QDialog {
-    Q_OBJECT
-public:
-    TFdjjf_set(const QString& level, Currency rate, QWidget* parent = nullptr);
-
-    // "保存" or Enter: the level's rate saved, close with OK.
-    void save();
-    Currency rate() const;
-
-    MoneyEdit* Edit_jfje;     // 该等级消费 … 元积一分
-    QPushButton* Button_Save; // 保存
-    QPushButton* Button_Exit; // 退出
-
-private:
-    QString level_;
 };
 
 // Opens TFjfsz (the caller has checked the right).

@@ -1,6 +1,5 @@
 #include "consumptionreport.h"
 
-#include "common/sqlquote.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/listcommands.h"
@@ -19,10 +18,6 @@
 namespace vs::client {
 
 namespace {
-
-QString day(const QDate& d) {
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 GridColumn money(const char* field, const char* title) {
     return {QString::fromLatin1(field), QString::fromUtf8(title), 90, true, {},
@@ -72,23 +67,6 @@ QList<GridColumn> summaryColumns() {
 
 } // namespace
 
-QString consumptionSummarySql(const QDate& from, const QDate& to, const QString& memberText) {
-    QString sql = QStringLiteral(
-        " select "
-        "Consume_id,Date_Time,M_Consume.M_id,M_name,Consume_Money,M_Consume.U_Name,R_Integral,R_Money,"
-        "Cash,Reserve, FK_Djq, FK_Zfb, FK_Wx, FK_Qt, M_Consume.C_Name,Credit_Card,Debt,Integral,Consume_BZ,"
-        "Consume_Degree,EraseMoney,Chain_IC from M_Consume,Member where M_Consume.M_id=Member.M_id and "
-        "del_zt=0");
-    sql += QStringLiteral(" and left(Date_Time,10)>=") + sqlQuote(day(from)) +
-           QStringLiteral(" and left(Date_Time,10)<=") + sqlQuote(day(to));
-    const QString t = memberText.trimmed();
-    if (!t.isEmpty()) {
-        sql += QStringLiteral(" and ") +
-               sqlContainsAny({u"M_Consume.M_id", u"M_name", u"M_Shorthand", u"C_M_ID"}, t);
-    }
-    return sql + QStringLiteral(" order by Date_Time desc");
-}
-
 TF_R_Consume::TF_R_Consume(QWidget* parent)
     : QDialog(parent), DateEdit1(new QDateEdit(this)), DateEdit2(new QDateEdit(this)),
       Edit1(new QLineEdit(this)), btnQuery(new QPushButton(QStringLiteral("查询"), this)),
@@ -120,8 +98,8 @@ TF_R_Consume::TF_R_Consume(QWidget* parent)
 
     Grid->setObjectName(QStringLiteral("dxDBGrid1"));
     Grid->setColumns(summaryColumns());
-    auto* commands =
-        new ListCommands(this, Grid, ListCommands::gridPrint(Grid, QStringLiteral("会员消费汇总")));
+    auto* commands = new ListCommands(
+        this, Grid, ListCommands::gridPrint(Grid, QStringLiteral("会员消费汇总"), DateEdit1, DateEdit2));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("消费日期："), this));

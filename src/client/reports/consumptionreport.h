@@ -3,6 +3,7 @@
 // and ranking tabs come with the reports work.
 
 #include "common/dataset.h"
+#include "reports/consumptionreportlogic.h"
 
 #include <QDate>
 #include <QDialog>
@@ -14,9 +15,6 @@ class QPushButton;
 namespace vs::client {
 
 class DataGrid;
-
-// The bill summary query for a period and an optional member text.
-QString consumptionSummarySql(const QDate& from, const QDate& to, const QString& memberText);
 
 class TF_R_Consume : public QDialog {
     Q_OBJECT

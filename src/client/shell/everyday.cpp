@@ -1,6 +1,5 @@
 #include "everyday.h"
 
-#include "common/sqlquote.h"
 #include "datagrid/datagrid.h"
 #include "gateway.h"
 #include "systemparams.h"
@@ -48,7 +47,7 @@ TF_Everyday::TF_Everyday(QWidget* parent)
 }
 
 void TF_Everyday::everydayToggled(bool on) {
-    if (Exec_SQL(QStringLiteral("update Sys_Setup set Everyday=") + sqlBool(on))) Everyday = on;
+    if (Exec_SQL(everydaySettingSql(on))) Everyday = on;
 }
 
 } // namespace vs::client

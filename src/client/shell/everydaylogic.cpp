@@ -62,4 +62,8 @@ QString everydayQuery(const QDate& today, int birthdayDays) {
     return parts.join(QStringLiteral(" union all "));
 }
 
+QString everydaySettingSql(bool on) {
+    return QStringLiteral("update Sys_Setup set Everyday=") + sqlBool(on);
+}
+
 } // namespace vs::client

@@ -11,6 +11,9 @@ namespace vs::client {
 // year (from after to) takes both ends: "(column>='12-30' or column<='01-04')".
 QString monthDayWindow(const QString& column, const QString& from, const QString& to);
 
+// Turns the daily reminder list on or off at sign-in.
+QString everydaySettingSql(bool on);
+
 // The six-part union of the list for a day; birthdayDays 0 leaves the birthdays out.
 QString everydayQuery(const QDate& today, int birthdayDays);
 

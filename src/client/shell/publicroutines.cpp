@@ -1,10 +1,9 @@
 #include "publicroutines.h"
 
 #include "common/dataset.h"
-#include "common/datetext.h"
-#include "common/sqlquote.h"
 #include "gateway.h"
 #include "messagebox.h"
+#include "routinelogic.h"
 #include "systemparams.h"
 #include "workstation.h"
 
@@ -166,10 +165,6 @@ bool selectFirstRow(const QString& sql, DataSet& ds) {
     ds.first();
     return true;
 }
-
-QString memberColumnQuery(const QString& column, const QString& M_id) {
-    return QStringLiteral("select %1 from Member where M_id=").arg(column) + sqlQuote(M_id);
-}
 } // namespace
 
 Currency Get_M_Money(const QString& M_id) {
@@ -186,11 +181,9 @@ int Get_M_Hyjf(const QString& M_id) {
 
 int Get_hyxfcs(const QString& m_id) {
     DataSet ds;
-    const QString sql =
-        QStringLiteral("select count(Consume_Degree) as Consume_Degree from M_Consume where M_id=") +
-        sqlQuote(m_id) + QStringLiteral(" and Consume_Degree>0 and left(Date_Time,10)=") +
-        sqlQuote(todayText());
-    return selectFirstRow(sql, ds) ? ds.field(u"Consume_Degree").asInteger() : 0;
+    return selectFirstRow(dayCountUsesQuery(m_id, QDate::currentDate()), ds)
+               ? ds.field(u"Consume_Degree").asInteger()
+               : 0;
 }
 
 // ---- Money and points ----

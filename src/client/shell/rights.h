@@ -22,4 +22,7 @@ using vs::RightArea;
 // including a text too short to have that position.
 bool hasRight(RightArea area, int position);
 
+// The rights row of an operator (UserPopedom).
+QString operatorRightsQuery(const QString& operatorId);
+
 } // namespace vs::client

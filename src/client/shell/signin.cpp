@@ -1,6 +1,5 @@
 #include "signin.h"
 
-#include "common/sqlquote.h"
 #include "datamodule.h"
 #include "gateway.h"
 #include "messagebox.h"
@@ -165,7 +164,7 @@ void Set_Czy_Qx() {
     const QString id = czy.field(u"id").asString();
     if (Czy != kAdmin) {
         DataSet rights;
-        Select_SQL(QStringLiteral("select * from UserPopedom where u_id=") + sqlQuote(id), rights);
+        Select_SQL(operatorRightsQuery(id), rights);
         const char16_t* areas[] = {u"M_Consume", u"Member", u"Report", u"Goods", u"Sys_Setup"};
         for (int i = 0; i < 5; ++i)
             Qx[i + 1] = rights.isEmpty() ? QString() : rights.field(QStringView(areas[i])).asString();
