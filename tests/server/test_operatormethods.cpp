@@ -27,7 +27,6 @@ int code(Refusal r) {
 void registerOperatorsAndSettings(MethodTable& t) {
     registerOperatorMethods(t);
     registerSettingsMethods(t);
-
 }
 
 struct Rights {
@@ -255,8 +254,10 @@ TEST_P(OperatorMethods, ACheckoutOnlyOperatorIsRefusedOperatorsAndSettings) {
     EXPECT_EQ(operators(), 2);
     EXPECT_EQ(count("select count(*) from Member"), 1);
 
-    // Nobody signed in on the client: refused too.
+    // Nobody signed in on the client, or an operator deleted since he signed in: refused too.
     signIn(QString());
+    EXPECT_EQ(remove(q("101010")).code, code(Refusal::NotSignedIn));
+    signIn(q("已删除"));
     EXPECT_EQ(remove(q("101010")).code, code(Refusal::NotSignedIn));
 }
 

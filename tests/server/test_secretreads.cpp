@@ -49,6 +49,10 @@ const Case kQueries[] = {
     {"select U_Name from Users where U_Pass<>'' and U_Pass is not null", Outcome::Answered},
     {"select m.M_id from Member m join Users u on u.U_Pass<>m.M_Pass", Outcome::Answered},
     {"select count(*) from (select M_id from Member where M_Pass<>'') t", Outcome::Answered},
+    {"select count(*) from Users where exists (select * from Member m where m.M_Pass<>'')",
+     Outcome::Answered},
+    {"select U_Name from Users where U_Name in (select U_Name from Users where U_Pass<>'')",
+     Outcome::Answered},
 };
 
 const char* const kStatements[] = {

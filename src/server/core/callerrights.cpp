@@ -26,13 +26,14 @@ QString rightName(RightArea area, int position) {
 
 } // namespace
 
-RightsTexts storedRights(db::Connection& db, const QString& operatorName) {
+std::optional<RightsTexts> storedRights(db::Connection& db, const QString& operatorName) {
     RightsTexts texts;
     if (operatorName == kAdminOperator) return texts;
-    DataSet p = db.query("select p.M_Consume,p.Member,p.Report,p.Goods,p.Sys_Setup from UserPopedom p "
-                         "join Users u on u.id=p.u_id where u.U_Name=?",
+    DataSet p = db.query("select coalesce(p.M_Consume,''),coalesce(p.Member,''),coalesce(p.Report,''),"
+                         "coalesce(p.Goods,''),coalesce(p.Sys_Setup,'') from Users u left join UserPopedom p "
+                         "on p.u_id=u.id where u.U_Name=?",
                          {operatorName});
-    if (p.isEmpty()) return texts;
+    if (p.isEmpty()) return std::nullopt;
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = p.field(int(i)).asString();
     return texts;
@@ -50,7 +51,9 @@ QString signedInOperator(const CallContext& ctx) {
 
 void requireRight(CallContext& ctx, RightArea area, int position) {
     const QString name = signedInOperator(ctx);
-    if (rightsGrant(storedRights(ctx.db, name), area, position)) return;
+    const auto rights = storedRights(ctx.db, name);
+    if (!rights) throw Refused(Refusal::NotSignedIn, refusalText(int(Refusal::NotSignedIn)));
+    if (rightsGrant(*rights, area, position)) return;
     throw Refused(
         refusalOf(area, position),
         QStringLiteral("操作员“%1”没有“%2”的权限，不能使用该功能！").arg(name, rightName(area, position)));

@@ -7,6 +7,7 @@
 #include "server/core/callcontext.h"
 
 #include <array>
+#include <optional>
 
 namespace vs::server {
 
@@ -14,8 +15,8 @@ namespace vs::server {
 using RightsTexts = std::array<QString, 5>;
 
 // The stored rights of the operator with this name: all granted for admin and for an operator
-// without a rights row.
-RightsTexts storedRights(db::Connection& db, const QString& operatorName);
+// without a rights row; none when there is no such operator (deleted while signed in).
+std::optional<RightsTexts> storedRights(db::Connection& db, const QString& operatorName);
 bool rightsGrant(const RightsTexts& rights, RightArea area, int position);
 
 // Refused (members::Refused) unless the operator signed in on the calling client holds the right:

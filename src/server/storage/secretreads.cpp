@@ -122,7 +122,8 @@ void check(const NodeList& l, Clause clause, bool plainQuery) {
             }
         }
         if (n.kind == NodeKind::Group) {
-            check(n.children, clause, false);
+            // A subquery of a condition only decides which rows come back.
+            if (clause != Clause::Condition) check(n.children, clause, false);
         } else if (namesSecretColumn(n)) {
             const bool allowed = clause == Clause::Condition || clause == Clause::Into ||
                                  (clause == Clause::Set && isAssignmentTarget(l, i));
