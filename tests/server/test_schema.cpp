@@ -162,6 +162,17 @@ TEST_F(SchemaOnSQLite, UpgradeRestoresMissingTableColumnAndIndex) {
     EXPECT_TRUE(schema::upgradeStatements(Backend::SQLite, db.existing()).empty());
 }
 
+// A shop from before member auto-numbering keeps its settings row and gets numbering on, 5 digits.
+TEST_F(SchemaOnSQLite, UpgradeTurnsAutoNumberingOnForAnOlderShop) {
+    db.exec("ALTER TABLE Sys_Setup DROP COLUMN AutoCode");
+    db.exec("ALTER TABLE Sys_Setup DROP COLUMN AutoCodeLen");
+    db.exec("INSERT INTO Sys_Setup(UpDay) VALUES(3)");
+
+    db.execAll(schema::upgradeStatements(Backend::SQLite, db.existing()));
+
+    EXPECT_EQ(db.rows("select UpDay,AutoCode,AutoCodeLen from Sys_Setup"), (Rows{{"3", "-1", "5"}}));
+}
+
 TEST_F(SchemaOnSQLite, UpgradeAddsMissingKeyByRebuildingTheTable) {
     const auto current = db.shape();
     db.exec("DROP TABLE M_Integral");

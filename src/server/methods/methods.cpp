@@ -10,6 +10,8 @@ MethodTable buildMethodTable() {
     registerGoodsMethods(table);
     registerSaleMethods(table);
     registerPointsMethods(table);
+    registerOperatorMethods(table);
+    registerSettingsMethods(table);
     return table;
 }
 
