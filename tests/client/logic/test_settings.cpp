@@ -1,13 +1,13 @@
 // The settings screens without windows: the rights tree and its texts, the operator and branch
 // editors' checks and statements, and the other-settings groups.
 
+#include "common/refusals.h"
 #include "settings/operatorlogic.h"
 #include "settings/othersettingslogic.h"
 #include "shell/systemparams.h"
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <ostream>
 
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -231,7 +231,9 @@ TEST(OtherSettings, GroupsFromTheSettingsRow) {
 }
 
 TEST(OtherSettings, SavedGroupsReachTheRunningClientAtOnce) {
-    QSignalSpy changed(&parameterEvents(), &ParameterEvents::changed);
+    int changed = 0;
+    const auto listening =
+        QObject::connect(&parameterEvents(), &ParameterEvents::changed, [&changed] { ++changed; });
     Birthday = 5;
     applyReminders({false, 9, true, false, true});
     EXPECT_EQ(Birthday, 0);
@@ -257,7 +259,8 @@ TEST(OtherSettings, SavedGroupsReachTheRunningClientAtOnce) {
     applyLookup(l);
     EXPECT_EQ(SelectTJ, q("10000000"));
     EXPECT_EQ(MemberPrompt, q("请输入会员卡号或姓名(F12)："));
-    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(changed, 4);
+    QObject::disconnect(listening);
 }
 
 TEST(OtherSettings, OnlyAdminClears) {
