@@ -56,10 +56,10 @@ bool signIn(const QString& name, const QString& password) {
     return dl.result() == QDialog::Accepted;
 }
 
+// The operator's id; empty when there is no such operator.
 QString operatorId(const QString& name) {
-    return select(QStringLiteral("select id from Users where U_Name=") + sqlQuote(name))
-        .field(u"id")
-        .asString();
+    DataSet row = select(QStringLiteral("select id from Users where U_Name=") + sqlQuote(name));
+    return row.isEmpty() ? QString() : row.field(u"id").asString();
 }
 
 // Plays TF_U_User: fills it, then presses 保存.
