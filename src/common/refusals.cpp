@@ -28,6 +28,40 @@ QString refusalText(int code) {
         return QStringLiteral("输入的数据不正确，请检查后再保存！");
     case Refusal::RowGone:
         return QStringLiteral("要修改的记录已经不存在，可能已被删除！");
+    case Refusal::NotSignedIn:
+        return QStringLiteral("该客户端没有登录的操作员，请重新登录！");
+    case Refusal::NoOperatorsRight:
+        return QStringLiteral("当前操作员没有“系统设置－操作员设置”的权限！");
+    case Refusal::NoSettingsRight:
+        return QStringLiteral("当前操作员没有“系统设置－其它设置”的权限！");
+    case Refusal::NoImportRight:
+        return QStringLiteral("当前操作员没有“会员管理－导入会员信息”的权限！");
+    case Refusal::NoRight:
+        return QStringLiteral("当前操作员没有使用该功能的权限！");
+    case Refusal::AdminOnly:
+        return QStringLiteral("只有\"admin\"用户才能使用该功能！");
+    case Refusal::OperatorNameEmpty:
+        return QStringLiteral("操作员名称不能为空！");
+    case Refusal::OperatorNameInUse:
+        return QStringLiteral("操作员名称已经存在，不能重复！");
+    case Refusal::UnknownOperator:
+        return QStringLiteral("操作员不存在，可能已被删除！");
+    case Refusal::AdminFixed:
+        return QStringLiteral("admin为系统管理员不能删除！");
+    case Refusal::OwnOperator:
+        return QStringLiteral("不能删除当前登录的操作员！");
+    case Refusal::LastOperatorsManager:
+        return QStringLiteral("至少要保留一个有“操作员设置”权限的操作员！");
+    case Refusal::AdminRenamed:
+        return QStringLiteral("admin为系统管理员，不能修改名称！");
+    case Refusal::BadSetting:
+        return QStringLiteral("设置的数值不正确，请检查后再保存！");
+    case Refusal::BadDateRange:
+        return QStringLiteral("清除营业记录的日期不正确，开始日期不能晚于结束日期！");
+    case Refusal::BadClearMode:
+        return QStringLiteral("清除数据库的方式不正确！");
+    case Refusal::AutoCodeFull:
+        return QStringLiteral("该长度的会员卡号已经用完，请加大自动编号的长度！");
     }
     return {};
 }

@@ -21,6 +21,26 @@ enum class Refusal : int {
     IdInUse = -12,
     InvalidValue = -13,
     RowGone = -14,
+    // Rights checked by the server on the operator signed in on the calling client.
+    NotSignedIn = -21,
+    NoOperatorsRight = -22,
+    NoSettingsRight = -23,
+    NoImportRight = -24,
+    NoRight = -25,
+    AdminOnly = -26,
+    // Operators (AddOperator, UpdateOperatorByID, DeleteOperatorByID, ModifyPwdByMC).
+    OperatorNameEmpty = -31,
+    OperatorNameInUse = -32,
+    UnknownOperator = -33,
+    AdminFixed = -34,
+    OwnOperator = -35,
+    LastOperatorsManager = -36,
+    AdminRenamed = -37,
+    // Settings and data maintenance.
+    BadSetting = -41,
+    BadDateRange = -42,
+    BadClearMode = -43,
+    AutoCodeFull = -44,
 };
 
 // The reason of a refusal code for "服务器返回提示！"; empty for a code that is none of these.

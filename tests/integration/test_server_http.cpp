@@ -76,7 +76,7 @@ TEST(ServerHttp, BadInputGetsItsAnswerAndTheServerKeepsServing) {
         {"Exe_SQL", R"({"_parameters":[""]})", 400},
         {"GetSearchData", R"({"_parameters":["","select 1",{"packet":{"fields":"x"}}]})", 400},
         {"SaveConsume", R"({"_parameters":[)" + std::string(28, ' ') + "]}", 400},
-        {"AddOperator", R"({"_parameters":["1","2","3","4","5","6","7","8","9","10"]})", 501},
+        {"GetMemberNameByID", R"({"_parameters":["00001"]})", 501},
     };
     for (const auto& c : cases) {
         auto r = post(server, c.method, c.body);
@@ -84,7 +84,7 @@ TEST(ServerHttp, BadInputGetsItsAnswerAndTheServerKeepsServing) {
         EXPECT_EQ(r->status, c.status) << c.body << " " << r->body;
         EXPECT_FALSE(errorText(r).empty());
     }
-    EXPECT_NE(errorText(post(server, "AddOperator", cases[5].body)).find("尚未实现"), std::string::npos);
+    EXPECT_NE(errorText(post(server, "GetMemberNameByID", cases[5].body)).find("尚未实现"), std::string::npos);
 
     // An oversized body is refused without reading it all.
     auto big =

@@ -3,6 +3,7 @@
 #include "server/sql/analysis.h"
 #include "server/sql/dialect.h"
 #include "server/sql/textsearch.h"
+#include "server/storage/secretreads.h"
 #include "server/storage/secretwrites.h"
 
 #include <memory>
@@ -148,6 +149,7 @@ std::vector<Translation> translatedStatements(db::Connection& db, const QString&
                                               const ClientSqlOptions& options) {
     std::vector<Translation> out;
     for (Parsed& statement : sql::parseStatements(sql.toStdString())) {
+        db::refuseSecretReads(statement);
         db::hashSecretWrites(statement);
         out.push_back(options.translationCache ? cache().translate(std::move(statement), db.backend())
                                                : sql::translateStatement(std::move(statement), db.backend()));

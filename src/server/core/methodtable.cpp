@@ -28,6 +28,8 @@ MethodTable buildMethodTable() {
     registerGoodsMethods(table);
     registerSaleMethods(table);
     registerPointsMethods(table);
+    registerOperatorMethods(table);
+    registerSettingsMethods(table);
     return table;
 }
 

@@ -65,6 +65,8 @@ void registerMemberMethods(MethodTable& table);
 void registerGoodsMethods(MethodTable& table);
 void registerSaleMethods(MethodTable& table);
 void registerPointsMethods(MethodTable& table);
+void registerOperatorMethods(MethodTable& table);
+void registerSettingsMethods(MethodTable& table);
 MethodTable buildMethodTable();
 
 } // namespace vs::server

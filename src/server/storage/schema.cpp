@@ -248,7 +248,10 @@ std::vector<Table> defineTables() {
                                         integer("IC_LX"),
                                         integer("IC_DK"),
                                         text("SelectTJ", kCode),
-                                        text("IC_MM", 100)}));
+                                        text("IC_MM", 100),
+                                        // New members get the next free all-digit card number.
+                                        withDefault(flag("AutoCode"), "-1"),
+                                        withDefault(integer("AutoCodeLen"), "5")}));
     t.push_back(
         makeTable("Integral", {integer("Formula"), flag("UseIntegral"), money("Integral"),
                                withDefault(integer("Integral_Mod"), "1"), flag("Djq_jf"), flag("Diploid"),

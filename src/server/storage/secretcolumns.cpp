@@ -13,11 +13,26 @@ bool same(std::string_view a, std::string_view b) {
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
+
+struct SecretColumn {
+    std::string_view table, column;
+};
+constexpr SecretColumn kSecretColumns[] = {{"Users", "U_Pass"}, {"Member", "M_Pass"}};
 } // namespace
 
 bool isSecretColumn(std::string_view table, std::string_view column) {
-    return (same(table, "Users") && same(column, "U_Pass")) ||
-           (same(table, "Member") && same(column, "M_Pass"));
+    return std::any_of(std::begin(kSecretColumns), std::end(kSecretColumns),
+                       [&](const SecretColumn& s) { return same(table, s.table) && same(column, s.column); });
+}
+
+bool isSecretColumnName(std::string_view column) {
+    return std::any_of(std::begin(kSecretColumns), std::end(kSecretColumns),
+                       [&](const SecretColumn& s) { return same(column, s.column); });
+}
+
+bool isSecretTable(std::string_view table) {
+    return std::any_of(std::begin(kSecretColumns), std::end(kSecretColumns),
+                       [&](const SecretColumn& s) { return same(table, s.table); });
 }
 
 QVariant maskSecret(const QVariant& stored) {

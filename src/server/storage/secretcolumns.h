@@ -8,6 +8,9 @@ namespace vs::db {
 
 // Users.U_Pass (operators) and Member.M_Pass (members), names compared ignoring case.
 bool isSecretColumn(std::string_view table, std::string_view column);
+// The name of a password column of any table (U_Pass, M_Pass), and a table that has one.
+bool isSecretColumnName(std::string_view column);
+bool isSecretTable(std::string_view table);
 
 // An empty secret stays empty (the screens test "no password set"); any other becomes a mask.
 QVariant maskSecret(const QVariant& stored);

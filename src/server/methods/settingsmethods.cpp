@@ -1,0 +1,118 @@
+// The other-settings screen: SaveSetting1 to SaveSetting4, SaveConsumeSettings, GetOtherSettings,
+// GetIntegerSettings, the member auto-numbering (SaveMemberAutoCodeSet, GetAutoCode) and
+// ClearDatabase. Saving needs the other-settings right, clearing the database is admin's alone;
+// each change is one transaction with its Log_Work row.
+
+#include "server/core/callerrights.h"
+#include "server/core/methodsupport.h"
+#include "server/core/methodtable.h"
+#include "server/settings/cleardata.h"
+#include "server/settings/shopsettings.h"
+
+namespace vs::server {
+
+namespace {
+
+void requireSettingsRight(CallContext& ctx) {
+    requireRight(ctx, RightArea::Sys_Setup, rights::kOtherSettings);
+}
+
+// A settings save by an operator with the other-settings right; work answers the log text.
+template <typename Work> void saveLogged(CallContext& ctx, Work&& work) {
+    requireSettingsRight(ctx);
+    writeWorkLog(ctx.db, work(), signedInOperator(ctx));
+}
+
+template <typename Work> std::int32_t saved(CallContext& ctx, Work&& work) {
+    return withCode(ctx, [&] { saveLogged(ctx, work); });
+}
+
+std::int32_t saveSetting1(CallContext& ctx, args::SaveSetting1& a) {
+    return saved(ctx, [&] { return settings::saveReminders(ctx.db, {a.b1, a.d1, a.b2, a.b3, a.b4}); });
+}
+
+template <typename A> settings::ConsumeSettings consumeSettingsOf(const A& a) {
+    settings::ConsumeSettings s;
+    s.modMoney = a.ModMoney;
+    s.minusStock = a.MinusStock;
+    s.addConsume = a.AddConsume;
+    s.decimalDigits = a.Decimal_Digits;
+    s.clearMember = a.Clear_Member;
+    s.onlyBrush = a.Only_Brush;
+    s.useId = a.Use_ID;
+    s.blurQuery = a.BlurQuery;
+    s.showDate = a.Show_Date;
+    s.intConsume = a.Int_Consume;
+    s.integral = a.Integral;
+    return s;
+}
+
+// The catalogue's form of the group, without the count-card daily limit.
+std::int32_t saveSetting2(CallContext& ctx, args::SaveSetting2& a) {
+    const settings::ConsumeSettings s{a.b1, a.b2, a.b3, a.d1, a.b4, a.b5, a.b6, a.b7, a.b8, a.b9, a.d2, {}};
+    return saved(ctx, [&] { return settings::saveConsume(ctx.db, s); });
+}
+
+std::int32_t saveConsumeSettings(CallContext& ctx, args::SaveConsumeSettings& a) {
+    settings::ConsumeSettings s = consumeSettingsOf(a);
+    s.dailyCountLimit = a.jckxz;
+    return withReason(ctx, a.Result_Str, RefusalResult::Code,
+                      [&] { saveLogged(ctx, [&] { return settings::saveConsume(ctx.db, s); }); });
+}
+
+std::int32_t saveSetting3(CallContext& ctx, args::SaveSetting3& a) {
+    return saved(ctx, [&] { return settings::saveLookup(ctx.db, {a.s1, a.b1}); });
+}
+
+// s1 is the card code as the counter scrambled it; the server keeps it as it is.
+std::int32_t saveSetting4(CallContext& ctx, args::SaveSetting4& a) {
+    return saved(ctx, [&] { return settings::saveCards(ctx.db, {a.b1, a.i1, a.i2, a.s1}); });
+}
+
+std::int32_t saveMemberAutoCodeSet(CallContext& ctx, args::SaveMemberAutoCodeSet& a) {
+    return saved(ctx, [&] { return settings::saveAutoCode(ctx.db, a.AOn, a.ALen); });
+}
+
+std::int32_t getOtherSettings(CallContext& ctx, args::GetOtherSettings& a) {
+    a.V = RemoteVariant(settings::otherSettings(ctx.db));
+    return kMethodOk;
+}
+
+std::int32_t getIntegerSettings(CallContext& ctx, args::GetIntegerSettings& a) {
+    a.V = RemoteVariant(settings::integerSettings(ctx.db));
+    return kMethodOk;
+}
+
+// The next free automatic card number, 0 when auto-numbering is off, negative when none is left.
+std::int32_t getAutoCode(CallContext& ctx, args::GetAutoCode&) {
+    try {
+        return std::int32_t(settings::nextAutoCode(ctx.db));
+    } catch (const members::Refused& e) {
+        return std::int32_t(e.code());
+    }
+}
+
+std::int32_t clearDatabase(CallContext& ctx, args::ClearDatabase& a) {
+    return withCode(ctx, [&] {
+        requireAdmin(ctx);
+        writeWorkLog(ctx.db, settings::clearData(ctx.db, a.i1, a.AbDatetime, a.AeDatetime),
+                     operatorFor(ctx, a.ACzy));
+    });
+}
+
+} // namespace
+
+void registerSettingsMethods(MethodTable& t) {
+    t.add(saveSetting1);
+    t.add(saveSetting2);
+    t.add(saveConsumeSettings);
+    t.add(saveSetting3);
+    t.add(saveSetting4);
+    t.add(saveMemberAutoCodeSet);
+    t.add(getOtherSettings);
+    t.add(getIntegerSettings);
+    t.add(getAutoCode);
+    t.add(clearDatabase);
+}
+
+} // namespace vs::server
