@@ -340,6 +340,22 @@ private Q_SLOTS:
         QVERIFY(!reopened.CheckBox_Fields[0]->isChecked());
     }
 
+    void refusedSaveShowsWhyAndChangesNothing() {
+        TFqtsz screen;
+        screen.load();
+        const int before = Decimal_Digits;
+        screen.Edit_Digits->setValue(9);
+        screen.Button_SaveConsume->click();
+        const QStringList shown = texts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(q("服务器返回提示！")) && shown[0].size() > 8, qPrintable(shown[0]));
+        QCOMPARE(Decimal_Digits, before);
+        QCOMPARE(select(QStringLiteral("select Decimal_Digits from Sys_Setup"))
+                     .field(u"Decimal_Digits")
+                     .asInteger(),
+                 before);
+    }
+
     void icPasswordGoesScrambledThroughTheIni() {
         {
             TFqtsz screen;
@@ -417,6 +433,17 @@ private Q_SLOTS:
         QCOMPARE(
             select(QStringLiteral("select count(*) from Member where M_Integral<>0")).field(0).asInteger(),
             0);
+    }
+
+    void deletingOnYesRemovesTheOperator() {
+        TF_User list;
+        const int before = list.users().rowCount();
+        QVERIFY(list.users().locate(u"U_Name", kCashier));
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        list.Button_Delete->click();
+        QCOMPARE(texts(), QStringList{q("是否要删除该操作员?")});
+        QCOMPARE(list.users().rowCount(), before - 1);
+        QVERIFY(operatorId(kCashier).isEmpty());
     }
 };
 

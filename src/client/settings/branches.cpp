@@ -103,7 +103,14 @@ TF_Chain::TF_Chain(QWidget* parent)
     connect(Button_Exit, &QPushButton::clicked, this, &TF_Chain::reject);
     Grid_Chains->setDataSet(&branches_);
     reload();
+    SetDBGrid(this);
+    restoreGridLayouts(this, objectName());
     resize(600, 400);
+}
+
+void TF_Chain::done(int result) {
+    saveGridLayouts(this, objectName());
+    QDialog::done(result);
 }
 
 void TF_Chain::reload() {

@@ -40,6 +40,9 @@ class TF_Chain : public QDialog {
 public:
     explicit TF_Chain(QWidget* parent = nullptr);
 
+    // The grid's layout is kept in Grid.ini when the window closes.
+    void done(int result) override;
+
     void reload();
     void addBranch();    // 增加
     void editBranch();   // 修改

@@ -251,7 +251,14 @@ TF_User::TF_User(QWidget* parent)
     connect(Button_Exit, &QPushButton::clicked, this, &TF_User::reject);
     Grid_Users->setDataSet(&users_);
     reload();
+    SetDBGrid(this);
+    restoreGridLayouts(this, objectName());
     resize(360, 400);
+}
+
+void TF_User::done(int result) {
+    saveGridLayouts(this, objectName());
+    QDialog::done(result);
 }
 
 void TF_User::reload() {

@@ -68,6 +68,9 @@ class TF_User : public QDialog {
 public:
     explicit TF_User(QWidget* parent = nullptr);
 
+    // The grid's layout is kept in Grid.ini when the window closes.
+    void done(int result) override;
+
     void reload();
     void addOperator();    // 增加
     void editOperator();   // 修改 or a double-click

@@ -88,7 +88,8 @@ TFqtsz::TFqtsz(QWidget* parent)
     Pages->addTab(buildConsume(), QStringLiteral("消费设置"));
     Pages->addTab(buildLookup(), QStringLiteral("消费查询设置"));
     Pages->addTab(buildIcCard(), QStringLiteral("IC卡设置"));
-    Pages->addTab(buildAutoCode(), QStringLiteral("会员自动编号"));
+    Page_AutoCode = buildAutoCode();
+    Pages->addTab(Page_AutoCode, QStringLiteral("会员自动编号"));
     Pages->addTab(buildClearing(), QStringLiteral("清除数据库"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Pages, 1);
@@ -325,7 +326,7 @@ void TFqtsz::load() {
     CheckBox_AutoCode->setChecked(g.autoCode.on);
     Edit_AutoCodeLen->setValue(g.autoCode.length);
     Edit_AutoCodeLen->setEnabled(g.autoCode.on);
-    Pages->widget(4)->setEnabled(g.autoCode.known);
+    Page_AutoCode->setEnabled(g.autoCode.known);
 
     const auto [from, to] = clearRangeAtOpen(QDate::currentDate());
     Date_From->setDate(from);

@@ -75,7 +75,8 @@ public:
     QLabel* Label_ReaderHint;
     QLabel* Label_PasswordHint;
     QPushButton* Button_SaveIc;
-    // 会员自动编号
+    // 会员自动编号 (the page is disabled with a server that keeps no such setting)
+    QWidget* Page_AutoCode;
     QCheckBox* CheckBox_AutoCode;
     WholeNumberEdit* Edit_AutoCodeLen;
     QPushButton* Button_SaveAutoCode;
