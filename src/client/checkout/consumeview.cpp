@@ -242,6 +242,7 @@ TF_Consume::TF_Consume(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &TF_Consume::brushTick);
     Edit1->installEventFilter(this);
     Label1->installEventFilter(this);
+    connect(&parameterEvents(), &ParameterEvents::changed, this, &TF_Consume::refreshPrompt);
     refreshPrompt();
     ClearMember();
 }

@@ -17,6 +17,8 @@
 #include "reports/reportscreens.h"
 #include "rights.h"
 #include "serverlink.h"
+#include "settings/settingsscreens.h"
+#include "settings/updatedb.h"
 #include "signin.h"
 #include "systemparams.h"
 #include "welcome.h"
@@ -89,6 +91,7 @@ TForm1::TForm1(QWidget* parent)
     registerStockScreens();
     registerPointsScreens();
     registerReportScreens();
+    registerSettingsScreens();
     F_Consume1 = new TF_Consume(views_);
     Fmember1 = new PanelView(PanelId::Members, views_);
     Fspgl1 = new PanelView(PanelId::Goods, views_);
@@ -280,8 +283,7 @@ void TForm1::buildMenu() {
                                     {"小票设置", 9},
                                     {"积分设置", 8}});
     settings->addSeparator();
-    settings->addAction(QStringLiteral("升级数据库"), this,
-                        [this] { notYetAvailable(this, QStringLiteral("升级数据库")); });
+    settings->addAction(QStringLiteral("升级数据库"), this, [this] { openUpdateDatabase(this); });
     settings->addAction(QStringLiteral("客显设置"), this,
                         [this] { notYetAvailable(this, QStringLiteral("客显设置")); });
     settings->addAction(QStringLiteral("软件帮助"), this, &TForm1::openHelp);

@@ -149,7 +149,24 @@ QString nextMemberNumber(const QVariant& largest) {
     return QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
 }
 
+namespace {
+// The next number of the shop's own auto-numbering: empty when it is off, nothing when the
+// server keeps no such setting (the largest five-digit number is counted on then).
+std::optional<QString> shopAutoCode() {
+    DataSet setup;
+    if (!Select_SQL(QStringLiteral("select * from Sys_Setup"), setup) || setup.isEmpty()) return std::nullopt;
+    setup.first();
+    const MemberAutoCode autoCode = memberAutoCode(setup);
+    if (!autoCode.known) return std::nullopt;
+    if (!autoCode.on) return QString();
+    if (!guardedCall([](TServerMethods1Client& s) { return s.GetAutoCode(); })) return QString();
+    if (iRet < 0) showServerRefusal(QStringLiteral("无法生成会员卡号（返回值 %1）。").arg(iRet));
+    return iRet > 0 ? autoCodeNumber(iRet, autoCode.length) : QString();
+}
+} // namespace
+
 QString Auto_Hyid() {
+    if (const auto number = shopAutoCode()) return *number;
     DataSet ds;
     if (!Select_SQL(QStringLiteral("select max(m_id) from member where len(m_id)=5"), ds)) return {};
     if (ds.isEmpty()) return nextMemberNumber({});

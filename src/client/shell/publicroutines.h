@@ -61,7 +61,9 @@ QString GetId();
 // The member number after the largest five-character one: null or empty gives "00001",
 // a number n gives n + 1 written with at least five digits, anything else an empty text.
 QString nextMemberNumber(const QVariant& largest);
-// The next automatic member number; empty text when it cannot be found out.
+// The next automatic member number: the shop's auto-numbering padded to its length (empty text
+// while it is off) or, from a server that keeps no such setting, the number after the largest
+// five-character one; empty text when it cannot be found out.
 QString Auto_Hyid();
 
 Currency Get_M_Money(const QString& M_id); // Member.M_Money, 0 when there is no such member

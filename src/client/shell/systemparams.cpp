@@ -135,6 +135,29 @@ void Load_Xtcs() {
     applyIntegral(points, today);
 
     SQL_Member = kSqlMemberText;
+    announceParametersChanged();
+}
+
+MemberAutoCode memberAutoCode(DataSet& sysSetup) {
+    MemberAutoCode a;
+    a.known = !sysSetup.isEmpty() && sysSetup.hasField(u"AutoCode") && sysSetup.hasField(u"AutoCodeLen");
+    if (!a.known) return a;
+    a.on = sysSetup.field(u"AutoCode").asBoolean();
+    a.length = sysSetup.field(u"AutoCodeLen").asInteger();
+    return a;
+}
+
+QString autoCodeNumber(int next, int length) {
+    return QString::number(next).rightJustified(length, u'0');
+}
+
+ParameterEvents& parameterEvents() {
+    static ParameterEvents events;
+    return events;
+}
+
+void announceParametersChanged() {
+    Q_EMIT parameterEvents().changed();
 }
 
 } // namespace vs::client

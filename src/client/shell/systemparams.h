@@ -2,7 +2,9 @@
 // The shop-wide system parameters, loaded once at start-up (and again when the settings save).
 
 #include "common/currency.h"
+#include "common/dataset.h"
 
+#include <QObject>
 #include <QString>
 
 namespace vs::client {
@@ -38,5 +40,28 @@ extern QString MemberPrompt; // the prompt as last loaded
 
 // Loads the shop's parameters into the globals above (start-up housekeeping included).
 void Load_Xtcs();
+
+// Member auto-numbering as the shop keeps it (Sys_Setup AutoCode, AutoCodeLen). A server that
+// keeps no such setting leaves known false.
+struct MemberAutoCode {
+    bool known = false;
+    bool on = true;
+    int length = 5;
+    friend bool operator==(const MemberAutoCode&, const MemberAutoCode&) = default;
+};
+// From a row of "select * from Sys_Setup" (its current row).
+MemberAutoCode memberAutoCode(DataSet& sysSetup);
+// The card number of the next automatic number: zeros before it up to the length.
+QString autoCodeNumber(int next, int length);
+
+// Screens that show something of the parameters (the checkout's prompt) listen here; whoever
+// changes them announces it.
+class ParameterEvents : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void changed();
+};
+ParameterEvents& parameterEvents();
+void announceParametersChanged();
 
 } // namespace vs::client
