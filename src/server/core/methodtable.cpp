@@ -28,6 +28,7 @@ MethodTable buildMethodTable() {
     registerGoodsMethods(table);
     registerSaleMethods(table);
     registerPointsMethods(table);
+    registerImportMethods(table);
     return table;
 }
 

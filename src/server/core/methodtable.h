@@ -65,6 +65,7 @@ void registerMemberMethods(MethodTable& table);
 void registerGoodsMethods(MethodTable& table);
 void registerSaleMethods(MethodTable& table);
 void registerPointsMethods(MethodTable& table);
+void registerImportMethods(MethodTable& table);
 MethodTable buildMethodTable();
 
 } // namespace vs::server
