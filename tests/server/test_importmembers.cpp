@@ -151,7 +151,9 @@ TEST_P(ImportRights, OnlyOperatorsWithTheImportRight) {
     const auto answer = importMembers({{.id = "C001"}}, false);
     EXPECT_EQ(answer.code == 0, c.allowed) << answer.reason().toStdString();
     EXPECT_EQ(count("select count(*) from Member where M_id='C001'"), c.allowed ? 1 : 0);
-    if (!c.allowed) EXPECT_EQ(footprint(), before);
+    if (!c.allowed) {
+        EXPECT_EQ(footprint(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImportRights,
