@@ -28,8 +28,8 @@ QList<QList<QVariant>> sheetRows() {
         rows.append({QStringLiteral("M%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i),
                      i % 2 ? QStringLiteral("男") : QStringLiteral("女"), QStringLiteral("1990-05-01"),
                      double(i % 500), QStringLiteral("%1.50").arg(i % 300), QString(), double(i % 10),
-                     QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("某市某路%1号").arg(i),
-                     QString(), QStringLiteral("导入")});
+                     QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')),
+                     QStringLiteral("某市某路%1号").arg(i), QString(), QStringLiteral("导入")});
     return rows;
 }
 

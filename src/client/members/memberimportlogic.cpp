@@ -148,16 +148,16 @@ PreparedImport prepareImport(const QList<QList<QVariant>>& rows, const CardTypeC
     for (int i = 0; i < rows.size(); ++i) {
         const QString card = cellTextOf(rows[i], CardNo).trimmed();
         if (const int first = firstRowOfCard.value(card); first > 0) {
-            out.outcomes.append({false, repeatedCard(card, first)});
+            out.outcomes.append(RowOutcome{false, repeatedCard(card, first)});
             continue;
         }
         firstRowOfCard.insert(card, i + 1);
         try {
             appendMember(out.packet, rows[i], types, who);
             out.sheetRowOfPacketRow.append(i);
-            out.outcomes.append({});
+            out.outcomes.append(RowOutcome{});
         } catch (const std::invalid_argument& e) {
-            out.outcomes.append({false, QString::fromUtf8(e.what())});
+            out.outcomes.append(RowOutcome{false, QString::fromUtf8(e.what())});
         }
     }
     return out;

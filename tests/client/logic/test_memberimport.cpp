@@ -3,6 +3,7 @@
 
 #include "members/memberimportlogic.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 using namespace vs;
