@@ -1,4 +1,5 @@
 #include "members/memberbrowser.h"
+#include "members/memberimport.h"
 #include "shell/printpreview.h"
 
 #include "members/memberquery.h"
@@ -562,9 +563,11 @@ void TFhygl::exportMembers() {
     SaveExcel(dxDBGrid1);
 }
 
+// Importing needs no chosen member: an empty shop imports its members first.
 void TFhygl::importMembers() {
-    if (!hasCurrentRow() || !granted(ImportRight, this)) return;
-    screenNotAvailable(this, QStringLiteral("导入会员"));
+    if (!granted(ImportRight, this)) return;
+    importMembersFromSheet(this);
+    searchAgain(currentCard(), 0);
 }
 
 void TFhygl::changeCard() {

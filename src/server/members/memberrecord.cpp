@@ -206,6 +206,10 @@ MemberRecord memberFromPacket(const DataSet& packet) {
     if (packet.isEmpty()) refuse(QStringLiteral("会员资料为空，无法保存！"));
     DataSet p = packet;
     p.first();
+    return memberAtCurrentRow(p);
+}
+
+MemberRecord memberAtCurrentRow(DataSet& p) {
     MemberRecord m;
     m.isNew = packetInt(p, u"zt") == 0;
     m.id = packetText(p, u"M_id").trimmed();

@@ -35,6 +35,8 @@ struct MemberRecord {
 // Reads the first row of the member packet; missing fields read as empty or 0.
 // Throws Refused when the packet has no row.
 MemberRecord memberFromPacket(const DataSet& packet);
+// The same for the packet's current row (a packet of many members, read row by row).
+MemberRecord memberAtCurrentRow(DataSet& packet);
 
 // Sub-card numbers of the form's text: one per line, trimmed, empty lines dropped.
 QStringList splitSubCards(const QString& text);

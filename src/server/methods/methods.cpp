@@ -12,6 +12,7 @@ MethodTable buildMethodTable() {
     registerPointsMethods(table);
     registerOperatorMethods(table);
     registerSettingsMethods(table);
+    registerImportMethods(table);
     return table;
 }
 

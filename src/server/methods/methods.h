@@ -14,6 +14,7 @@ void registerSaleMethods(MethodTable& table);
 void registerPointsMethods(MethodTable& table);
 void registerOperatorMethods(MethodTable& table);
 void registerSettingsMethods(MethodTable& table);
+void registerImportMethods(MethodTable& table);
 
 MethodTable buildMethodTable();
 

@@ -34,10 +34,11 @@ double numberOf(const QVariant& value, FieldType type) {
 
 class XlsxWriter {
 public:
-    XlsxWriter(const GridSheet& sheet, const QString& path) : sheet_(sheet), path_(path) {
+    XlsxWriter(const GridSheet& sheet, const QString& path, const QString& sheetName)
+        : sheet_(sheet), path_(path) {
         book_ = workbook_new(QFile::encodeName(path).constData());
         if (!book_) throw std::runtime_error("无法创建文件：" + path.toStdString());
-        page_ = workbook_add_worksheet(book_, "Sheet1");
+        page_ = workbook_add_worksheet(book_, sheetName.toUtf8().constData());
         bold_ = workbook_add_format(book_);
         format_set_bold(bold_);
         for (const SheetColumn& c : sheet.columns) {
@@ -128,8 +129,8 @@ private:
 
 } // namespace
 
-void writeXlsx(const GridSheet& sheet, const QString& path) {
-    XlsxWriter(sheet, path).write();
+void writeXlsx(const GridSheet& sheet, const QString& path, const QString& sheetName) {
+    XlsxWriter(sheet, path, sheetName).write();
 }
 
 } // namespace vs::client
