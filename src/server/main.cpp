@@ -48,8 +48,7 @@ int runBackupTask(const ServerConfig& config) {
         std::printf("VarnelSoft_Member_Server: backup written to %s\n", config.taskFile.toUtf8().constData());
         return 0;
     }
-    const BackupMark mark = readBackupMark(config.database.backend, config.taskFile);
-    restoreDatabase(config.database, config.taskFile);
+    const BackupMark mark = restoreDatabase(config.database, config.taskFile);
     db::Database database(config.database);
     prepareShop(database, false);
     std::printf("VarnelSoft_Member_Server: restored the backup of %s from %s\n",

@@ -68,12 +68,13 @@ BackupMark readBackupMark(db::Backend backend, const QString& file) {
     return *mark;
 }
 
-void restoreDatabase(const db::DatabaseConfig& config, const QString& file) {
-    readBackupMark(config.backend, file);
+BackupMark restoreDatabase(const db::DatabaseConfig& config, const QString& file) {
+    const BackupMark mark = readBackupMark(config.backend, file);
     if (config.backend == db::Backend::SQLite)
         detail::sqliteRestore(config.path, file);
     else
         detail::pgRestore(config.conninfo, file);
+    return mark;
 }
 
 } // namespace vs::server

@@ -40,8 +40,8 @@ void backupDatabase(const db::DatabaseConfig& database, const QString& file);
 // The mark of a backup file; BackupError when the file is not a backup of this system.
 BackupMark readBackupMark(db::Backend backend, const QString& file);
 
-// Replaces the whole database with the backup in file, after checking its mark. The schema is
-// as the backup has it: bring it up to date as at start-up afterwards.
-void restoreDatabase(const db::DatabaseConfig& database, const QString& file);
+// Replaces the whole database with the backup in file, after checking its mark, and returns the
+// mark. The schema is as the backup has it: bring it up to date as at start-up afterwards.
+BackupMark restoreDatabase(const db::DatabaseConfig& database, const QString& file);
 
 } // namespace vs::server
