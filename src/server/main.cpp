@@ -1,5 +1,6 @@
 // VarnelSoft_Member_Server: owns the shop's database and serves the remote methods over HTTP.
 
+#include "server/backup/backup.h"
 #include "server/config/serverconfig.h"
 #include "server/core/dispatcher.h"
 #include "server/core/shorthandfill.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -28,6 +30,53 @@ void fillDemoShop(db::Database& database) {
     t.commit();
     fillMissingShorthands(*lease);
 }
+
+// What every start does to the database: the schema created or brought up to date (also after a
+// restore of an older backup), and short codes filled where they are missing.
+bool prepareShop(db::Database& database, bool demo) {
+    const bool isNew = database.prepare();
+    if (isNew && demo) fillDemoShop(database);
+    auto lease = database.acquire();
+    fillMissingShorthands(*lease);
+    return isNew;
+}
+
+// --backup and --restore: the work, then one line saying what was done.
+int runBackupTask(const ServerConfig& config) {
+    if (config.task == ServerTask::Backup) {
+        backupDatabase(config.database, config.taskFile);
+        std::printf("VarnelSoft_Member_Server: backup written to %s\n", config.taskFile.toUtf8().constData());
+        return 0;
+    }
+    const BackupMark mark = restoreDatabase(config.database, config.taskFile);
+    db::Database database(config.database);
+    prepareShop(database, false);
+    std::printf("VarnelSoft_Member_Server: restored the backup of %s from %s\n",
+                mark.takenAt.toUtf8().constData(), config.taskFile.toUtf8().constData());
+    return 0;
+}
+
+// The daily backup runs in a thread of its own, with the event loop its timer needs.
+class DailyBackup {
+public:
+    explicit DailyBackup(const ServerConfig& config) {
+        if (!config.backup.enabled) return;
+        auto* scheduler = new BackupScheduler(config.database, config.backup);
+        scheduler->moveToThread(&thread_);
+        QObject::connect(&thread_, &QThread::started, scheduler, &BackupScheduler::start);
+        QObject::connect(&thread_, &QThread::finished, scheduler, &QObject::deleteLater);
+        thread_.start();
+    }
+    ~DailyBackup() {
+        thread_.quit();
+        thread_.wait();
+    }
+    DailyBackup(const DailyBackup&) = delete;
+    DailyBackup& operator=(const DailyBackup&) = delete;
+
+private:
+    QThread thread_;
+};
 
 // Blocks SIGTERM and SIGINT in every thread; one thread waits for them and stops the server.
 sigset_t blockStopSignals() {
@@ -53,13 +102,10 @@ int main(int argc, char** argv) {
     try {
         if (config.database.backend == db::Backend::SQLite)
             QDir().mkpath(QFileInfo(QString::fromStdString(config.database.path)).absolutePath());
+        if (config.task != ServerTask::Serve) return runBackupTask(config);
         db::Database database(config.database);
-        const bool isNew = database.prepare();
-        if (isNew && config.demo) fillDemoShop(database);
-        {
-            auto lease = database.acquire();
-            fillMissingShorthands(*lease);
-        }
+        const bool isNew = prepareShop(database, config.demo);
+        const DailyBackup dailyBackup(config);
 
         const MethodTable methods = buildMethodTable();
         Sessions sessions;

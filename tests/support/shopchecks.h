@@ -39,8 +39,10 @@ inline QString shopFingerprint(db::Connection& c) {
     QString out;
     for (const auto& table : schema::tables()) {
         std::string order;
-        for (size_t i = 1; i <= table.columns.size(); ++i)
-            order += (i > 1 ? "," : "") + std::to_string(i);
+        for (size_t i = 1; i <= table.columns.size(); ++i) {
+            if (i > 1) order += ',';
+            order += std::to_string(i);
+        }
         const DataSet rows = c.query("select * from " + table.name + " order by " + order);
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (int r = 0; r < rows.rowCount(); ++r)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTime>
 
 namespace vs::server {
 
@@ -29,8 +30,33 @@ ConfigResult error(const QString& text) {
     return {std::nullopt, text + u'\n' + serverUsage(), 2};
 }
 
-// Reads the INI file; values absent there keep the defaults.
-void readIni(ServerConfig& c, const QString& file, QString& backendName, QString& dbPath) {
+// "02:30" or "02:30:15".
+std::optional<QTime> timeOfDay(const QString& text) {
+    for (const auto* format : {"hh:mm", "hh:mm:ss", "h:mm", "h:mm:ss"}) {
+        const QTime t = QTime::fromString(text.trimmed(), QString::fromLatin1(format));
+        if (t.isValid()) return t;
+    }
+    return std::nullopt;
+}
+
+// The daily backup: backup_daily, backup_time, backup_folder (relative to the settings file),
+// backup_keep.
+std::optional<QString> readBackupSchedule(BackupSchedule& b, const IniFile& ini, const QString& section,
+                                          const QString& iniBase) {
+    b.enabled = ini.readBool(section, QStringLiteral("backup_daily"), b.enabled);
+    const QString at = ini.readString(section, QStringLiteral("backup_time"), b.at.toString(u"hh:mm"));
+    const auto time = timeOfDay(at);
+    if (!time) return QStringLiteral("backup_time must be a time of day such as 02:30, not %1").arg(at);
+    b.at = *time;
+    b.folder =
+        resolve(ini.readString(section, QStringLiteral("backup_folder"), QStringLiteral("backup")), iniBase);
+    b.keep = ini.readInteger(section, QStringLiteral("backup_keep"), b.keep);
+    if (b.keep < 1) return QStringLiteral("backup_keep must be at least 1");
+    return std::nullopt;
+}
+
+// Reads the INI file; values absent there keep the defaults. Says what is wrong in it, if anything.
+std::optional<QString> readIni(ServerConfig& c, const QString& file, QString& backendName, QString& dbPath) {
     const IniFile ini(file);
     const QString section = QString::fromLatin1(kSection);
     c.listenAddress = ini.readString(section, QStringLiteral("listen"), c.listenAddress);
@@ -43,6 +69,7 @@ void readIni(ServerConfig& c, const QString& file, QString& backendName, QString
     c.database.conninfo = ini.readString(section, QStringLiteral("conninfo"), conninfo).toStdString();
     c.demo = ini.readBool(section, QStringLiteral("demo"), c.demo);
     c.threads = ini.readInteger(section, QStringLiteral("threads"), c.threads);
+    return readBackupSchedule(c.backup, ini, section, QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -57,6 +84,8 @@ QString serverUsage() {
         "  --conninfo TEXT      PostgreSQL connection string, e.g. \"host=127.0.0.1 dbname=member\"\n"
         "  --password TEXT      link password, overriding server_password of the settings file\n"
         "  --demo               fill a new database with a small demo shop\n"
+        "  --backup FILE        write a backup of the database to FILE, then end\n"
+        "  --restore FILE       replace the database with the backup in FILE, then end\n"
         "  --help               this text\n");
 }
 
@@ -74,7 +103,7 @@ ConfigResult parseServerConfig(const QStringList& arguments, const QString& prog
             c.configFile = arguments[i + 1];
         }
     const QString iniBase = QFileInfo(c.configFile).absolutePath();
-    readIni(c, c.configFile, backendName, dbPath);
+    if (const auto wrong = readIni(c, c.configFile, backendName, dbPath)) return error(*wrong);
     QString dbBase = iniBase;
 
     std::optional<QString> password;
@@ -110,6 +139,12 @@ ConfigResult parseServerConfig(const QStringList& arguments, const QString& prog
             const auto v = value();
             if (!v) return error(QStringLiteral("--conninfo needs a connection string"));
             c.database.conninfo = v->toStdString();
+        } else if (a == u"--backup" || a == u"--restore") {
+            const auto v = value();
+            if (!v) return error(QStringLiteral("%1 needs a file").arg(a));
+            if (c.task != ServerTask::Serve) return error(QStringLiteral("--backup and --restore go alone"));
+            c.task = a == u"--backup" ? ServerTask::Backup : ServerTask::Restore;
+            c.taskFile = QDir::current().absoluteFilePath(*v);
         } else if (a == u"--password") {
             password = value();
             if (!password) return error(QStringLiteral("--password needs a text"));

@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the member server: its INI file beside the program, overridden by the command line.
 
+#include "server/backup/schedule.h"
 #include "server/storage/database.h"
 
 #include <QString>
@@ -8,6 +9,9 @@
 #include <optional>
 
 namespace vs::server {
+
+// What the program was started for: to serve, or to back up or restore the database and end.
+enum class ServerTask { Serve, Backup, Restore };
 
 struct ServerConfig {
     QString listenAddress = QStringLiteral("127.0.0.1");
@@ -18,6 +22,9 @@ struct ServerConfig {
     int threads = 8;
     qint64 maxBodyBytes = 32 * 1024 * 1024;
     QString configFile;
+    BackupSchedule backup; // the daily backup of a serving server
+    ServerTask task = ServerTask::Serve;
+    QString taskFile; // the backup file of --backup and --restore
 };
 
 // What the command line asked for: a configuration to run, or text to print and an exit code.
