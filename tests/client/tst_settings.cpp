@@ -1,6 +1,7 @@
 // The settings screens against a real member server with the demo shop: operators and their
 // rights, the own password, branches, the other settings and the clearing of the database.
 
+#include "checkout/consumeview.h"
 #include "clientlink.h"
 #include "common/sqlquote.h"
 #include "settings/branches.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -299,6 +301,8 @@ private Q_SLOTS:
             QCOMPARE(texts(), QStringList{q("保存成功！")});
             QCOMPARE(Birthday, 0);
 
+            // The checkout's prompt follows a save at once.
+            TF_Consume checkout;
             screen.Edit_Digits->setValue(1);
             screen.CheckBox_OnlyBrush->setChecked(true);
             screen.CheckBox_IntConsume->setChecked(true);
@@ -308,6 +312,7 @@ private Q_SLOTS:
             QCOMPARE(texts(), QStringList{q("保存成功！")});
             QCOMPARE(Decimal_Digits, 1);
             QCOMPARE(MemberPrompt, q("请刷卡(F12)："));
+            QCOMPARE(checkout.Label1->text(), q("请刷卡(F12)："));
 
             for (QCheckBox* b : screen.CheckBox_Fields)
                 b->setChecked(false);
