@@ -13,12 +13,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPaintEngine>
+#include <QPrintEngine>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -96,6 +99,69 @@ private:
         TextRecorder* device_;
     };
     mutable Engine engine_{this};
+};
+
+// A printer that keeps the texts drawn on it, in their order, instead of printing them.
+class TextPrinter : public QPrinter {
+public:
+    TextPrinter() { setEngines(&print_, &paint_); }
+    QStringList texts;
+
+private:
+    class Print : public QPrintEngine {
+    public:
+        void setProperty(PrintEnginePropertyKey key, const QVariant& value) override {
+            properties_[key] = value;
+        }
+        QVariant property(PrintEnginePropertyKey key) const override { return properties_.value(key); }
+        bool newPage() override { return true; }
+        bool abort() override { return false; }
+        int metric(QPaintDevice::PaintDeviceMetric m) const override {
+            switch (m) {
+            case QPaintDevice::PdmWidth:
+                return 718;
+            case QPaintDevice::PdmHeight:
+                return 1047;
+            case QPaintDevice::PdmWidthMM:
+                return 190;
+            case QPaintDevice::PdmHeightMM:
+                return 277;
+            case QPaintDevice::PdmDepth:
+                return 32;
+            case QPaintDevice::PdmNumColors:
+                return INT_MAX;
+            case QPaintDevice::PdmDevicePixelRatio:
+                return 1;
+            case QPaintDevice::PdmDevicePixelRatioScaled:
+                return int(QPaintDevice::devicePixelRatioFScale());
+            default:
+                return 96; // the resolutions
+            }
+        }
+        QPrinter::PrinterState printerState() const override { return QPrinter::Active; }
+
+    private:
+        QHash<int, QVariant> properties_;
+    };
+    class Paint : public QPaintEngine {
+    public:
+        explicit Paint(TextPrinter* printer) : printer_(printer) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { printer_->texts << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        TextPrinter* printer_;
+    };
+    Print print_;
+    Paint paint_{this};
 };
 
 int pdfPageCount(const QString& path) {
@@ -647,6 +713,32 @@ private Q_SLOTS:
         members.clearRows();
         grid->reload();
         PrintGrid(grid, QStringLiteral("会员信息")); // no rows: no preview (no handler used)
+    }
+
+    // A list screen with a period prints it under the title; one without prints no such line.
+    void printedGridCarriesThePeriodOfTheScreen() {
+        QDateEdit from(QDate(2026, 11, 14)), to(QDate(2026, 12, 14));
+        const QString title = QStringLiteral("会员消费汇总");
+        const struct {
+            std::function<void()> print;
+            QString underTitle;
+        } cases[] = {
+            {ListCommands::gridPrint(grid, title, &from, &to),
+             QStringLiteral("统计日期：2026-11-14 至 2026-12-14")},
+            {ListCommands::gridPrint(grid, title), QStringLiteral("会员卡号")}, // the column titles
+        };
+        for (const auto& c : cases) {
+            TextPrinter printer;
+            Modal::setNextHandler([&](QDialog& d) {
+                auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
+                if (preview) emit preview->paintRequested(&printer);
+                return int(QDialog::Rejected);
+            });
+            c.print();
+            QVERIFY(printer.texts.size() > 2);
+            QCOMPARE(printer.texts[0], title);
+            QCOMPARE(printer.texts[1], c.underTitle);
+        }
     }
 
     // A picture of the grid for the eye: /tmp/vs_datagrid.png.

@@ -98,8 +98,8 @@ TF_R_Consume::TF_R_Consume(QWidget* parent)
 
     Grid->setObjectName(QStringLiteral("dxDBGrid1"));
     Grid->setColumns(summaryColumns());
-    auto* commands =
-        new ListCommands(this, Grid, ListCommands::gridPrint(Grid, QStringLiteral("会员消费汇总")));
+    auto* commands = new ListCommands(
+        this, Grid, ListCommands::gridPrint(Grid, QStringLiteral("会员消费汇总"), DateEdit1, DateEdit2));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("消费日期："), this));

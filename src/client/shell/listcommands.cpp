@@ -1,10 +1,12 @@
 #include "listcommands.h"
 
+#include "common/datetext.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDateEdit>
 #include <QDialog>
 #include <QPushButton>
 
@@ -12,6 +14,10 @@ namespace vs::client {
 
 QString printedPeriod(const QString& from, const QString& to) {
     return QStringLiteral("查询日期：") + from + QStringLiteral("至") + to;
+}
+
+QString statisticsPeriod(const QDate& from, const QDate& to) {
+    return QStringLiteral("统计日期：") + dateText(from) + QStringLiteral(" 至 ") + dateText(to);
 }
 
 ListCommands::ListCommands(QDialog* window, DataGrid* grid, std::function<void()> print,
@@ -26,6 +32,11 @@ ListCommands::ListCommands(QDialog* window, DataGrid* grid, std::function<void()
 
 std::function<void()> ListCommands::gridPrint(DataGrid* grid, const QString& title) {
     return [grid, title] { PrintGrid(grid, title); };
+}
+
+std::function<void()> ListCommands::gridPrint(DataGrid* grid, const QString& title, const QDateEdit* from,
+                                              const QDateEdit* to) {
+    return [grid, title, from, to] { PrintGrid(grid, title, {statisticsPeriod(from->date(), to->date())}); };
 }
 
 QAction* ListCommands::makeAction(const QString& caption, std::function<void()> run) {

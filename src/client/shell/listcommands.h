@@ -8,7 +8,8 @@
 //     commands->fillGridMenu();
 //     commands->keepGridLayouts();
 //
-// and prints its list with printedPeriod() at the head of the page.
+// and prints its list with printedPeriod() at the head of the page. A screen printing its grid
+// passes ListCommands::gridPrint(Grid, title), with its two date fields when it has a period.
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,8 @@
 
 class QAction;
 class QBoxLayout;
+class QDate;
+class QDateEdit;
 class QDialog;
 class QPushButton;
 
@@ -28,6 +31,8 @@ class DataGrid;
 
 // "查询日期：2026-12-01至2026-12-14": the period line of a printed list.
 QString printedPeriod(const QString& from, const QString& to);
+// "统计日期：2026-11-14 至 2026-12-14": the period line under the title of a printed grid.
+QString statisticsPeriod(const QDate& from, const QDate& to);
 
 class ListCommands : public QObject {
     Q_OBJECT
@@ -42,6 +47,9 @@ public:
 
     // Print of the grid's rows under a title, for screens without a printed list of their own.
     static std::function<void()> gridPrint(DataGrid* grid, const QString& title);
+    // The same for a screen with a period: the line of the dates the fields hold when printing.
+    static std::function<void()> gridPrint(DataGrid* grid, const QString& title, const QDateEdit* from,
+                                           const QDateEdit* to);
 
     QAction* action(Command command) const { return actions_[command]; }
     // The command's push button (made on first use, captioned as its action, owned by the window).

@@ -44,9 +44,10 @@ void SaveExcel(DataGrid* grid) {
     ui::MessageBox::notice(grid, QStringLiteral("导出完成！"));
 }
 
-void PrintGrid(DataGrid* grid, const QString& Title) {
+void PrintGrid(DataGrid* grid, const QString& Title, const QStringList& heading) {
     if (!hasCurrentRow(grid)) return;
-    const GridSheet sheet = gridSheet(*grid);
+    GridSheet sheet = gridSheet(*grid);
+    sheet.heading = heading;
     const QDateTime printedAt = QDateTime::currentDateTime();
     ui::showPrintPreview(grid, [&](QPrinter& target) { printGridPages(sheet, Title, target, printedAt); });
 }

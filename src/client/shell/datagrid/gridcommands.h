@@ -2,6 +2,7 @@
 // The grid commands that screens offer on their buttons and menus.
 
 #include <QString>
+#include <QStringList>
 
 namespace vs::client {
 
@@ -15,7 +16,8 @@ void SeTtitle(DataGrid* grid);
 // dataset has no current row. A failure to write is shown as the program's error message.
 void SaveExcel(DataGrid* grid);
 
-// Print preview of the grid's rows with the title; nothing when there is no current row.
-void PrintGrid(DataGrid* grid, const QString& Title);
+// Print preview of the grid's rows with the title and the heading lines under it; nothing when
+// there is no current row.
+void PrintGrid(DataGrid* grid, const QString& Title, const QStringList& heading = {});
 
 } // namespace vs::client

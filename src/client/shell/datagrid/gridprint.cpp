@@ -71,24 +71,20 @@ public:
         const double rowText = QFontMetricsF(cellFont_, &device).height();
         rowHeight_ = rowText * 1.6;
         titleHeight_ = title.isEmpty() ? 0 : QFontMetricsF(titleFont_, &device).height() * 2;
+        headingLineHeight_ = rowText * 1.4;
         footerHeight_ = QFontMetricsF(pageFooterFont_, &device).height() * 2.5;
         fitColumns();
     }
 
     QList<PrintPage> plan() const {
         const double body = device_.height() - footerHeight_ - rowHeight_; // less the titles row
-        return planPages(int(sheet_.rows.size()), int((body - titleHeight_) / rowHeight_),
+        return planPages(int(sheet_.rows.size()), int((body - headHeight()) / rowHeight_),
                          int(body / rowHeight_), sheet_.hasFooter);
     }
 
     void paint(QPainter& p, const PrintPage& page, int number, int pages) const {
         double y = 0;
-        if (number == 1 && titleHeight_ > 0) {
-            p.setFont(titleFont_);
-            p.setPen(Qt::black);
-            p.drawText(QRectF(0, 0, device_.width(), titleHeight_), Qt::AlignCenter, title_);
-            y += titleHeight_;
-        }
+        if (number == 1) y = paintHead(p);
         paintLine(
             p, y, boldFont_, QColor(232, 238, 243), [&](int c) { return sheet_.columns[c].title; },
             Qt::AlignCenter);
@@ -105,6 +101,26 @@ public:
     }
 
 private:
+    // The title and the heading lines under it, above the first page's rows.
+    double headHeight() const { return titleHeight_ + headingLineHeight_ * sheet_.heading.size(); }
+
+    // Paints the title and the heading lines; returns where the rows start.
+    double paintHead(QPainter& p) const {
+        p.setPen(Qt::black);
+        double y = 0;
+        if (titleHeight_ > 0) {
+            p.setFont(titleFont_);
+            p.drawText(QRectF(0, 0, device_.width(), titleHeight_), Qt::AlignCenter, title_);
+            y = titleHeight_;
+        }
+        p.setFont(cellFont_);
+        for (const QString& line : sheet_.heading) {
+            p.drawText(QRectF(0, y, device_.width(), headingLineHeight_), Qt::AlignCenter, line);
+            y += headingLineHeight_;
+        }
+        return y;
+    }
+
     // The grid is stretched or shrunk to the page width, keeping the columns' proportions.
     void fitColumns() {
         double total = 0;
@@ -143,7 +159,7 @@ private:
     QPaintDevice& device_;
     QDateTime printedAt_;
     QFont cellFont_, boldFont_, titleFont_, pageFooterFont_;
-    double rowHeight_ = 0, titleHeight_ = 0, footerHeight_ = 0;
+    double rowHeight_ = 0, titleHeight_ = 0, headingLineHeight_ = 0, footerHeight_ = 0;
     QList<double> columnLeft_, columnWidth_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The printout of a grid: fitted to the page width, the title centred above the first page, the
-// titles row on every page, the grid's footer line after the last row, and at the bottom of
-// every page "第1页/共3页     打印时间：2026-12-14 09:30:00 " in 宋体 9 pt.
+// The printout of a grid: fitted to the page width, the title centred above the first page with
+// the sheet's heading lines under it, the titles row on every page, the grid's footer line after the last
+// row, and at the bottom of every page "第1页/共3页     打印时间：2026-12-14 09:30:00 " in 宋体 9 pt.
 
 #include "shell/datagrid/gridsheet.h"
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace vs::client {
@@ -23,6 +24,8 @@ struct GridSheet {
     QList<SheetColumn> columns;
     QList<QList<QVariant>> rows; // row × column, the dataset's values
     bool hasFooter = false;
+    // Printed under the title: the period of a report, when it has one.
+    QStringList heading;
 
     // A cell as the grid shows it.
     QString text(int row, int column) const;
