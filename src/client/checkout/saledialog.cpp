@@ -704,7 +704,8 @@ bool TF_C_Consume::freshBalanceEnough() {
 
 bool TF_C_Consume::saveSale() {
     const SaleContext sale = context();
-    const SaveArgs a = saveArgs(sale, settlement_, linesTotal(ordinary_), QDateTime::currentDateTime());
+    const args::SaveConsume a =
+        saveArgs(sale, settlement_, linesTotal(ordinary_), QDateTime::currentDateTime());
     const RemoteVariant ordinary(ordinary_);
     const RemoteVariant timed(timed_);
     const QString message = Result_Str;

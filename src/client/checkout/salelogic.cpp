@@ -439,9 +439,9 @@ double settledPoints(double pointsEarned, const QString& card, Currency perPoint
 
 // ---- what goes to the server ----
 
-SaveArgs saveArgs(const SaleContext& sale, const Settlement& s, Currency ordinaryTotal,
-                  const QDateTime& now) {
-    SaveArgs a;
+args::SaveConsume saveArgs(const SaleContext& sale, const Settlement& s, Currency ordinaryTotal,
+                           const QDateTime& now) {
+    args::SaveConsume a;
     a.AOptDatetime = now;
     a.ACzy = sale.operatorName;
     a.AM_Id = sale.member.M_id;

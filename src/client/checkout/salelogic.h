@@ -6,6 +6,7 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "common/methodargs.h"
 #include "common/pricing.h"
 #include "common/walkin.h"
 #include "points/pointsrules.h"
@@ -189,14 +190,11 @@ struct SaleContext {
 };
 
 // SaveConsume / SaveReturn arguments (those the dialog fills; packets and Consume_id aside).
-struct SaveArgs {
-    QDateTime AOptDatetime;
-    QString ACzy, AM_Id, AC_B_Name, ABz, AC_M_ID, AFkfs, AC_R_Name, AMC, AC_Name, ATemp_ID;
-    double Axfze = 0, AYsze = 0, ACzk = 0, Axj = 0, Axyk = 0, Ajfje = 0, jf = 0, ASyje = 0;
-    Currency FK_Djq, FK_Zfb, FK_Wx, FK_Qt;
-};
-// Axfze is the amount for a sale and the ordinary lines' total for a return.
-SaveArgs saveArgs(const SaleContext& sale, const Settlement& s, Currency ordinaryTotal, const QDateTime& now);
+// The sale's arguments of SaveConsume (SaveReturn takes the same values); the lines, the answers
+// and the flags are the caller's. Axfze is the amount for a sale and the ordinary lines' total for
+// a return.
+args::SaveConsume saveArgs(const SaleContext& sale, const Settlement& s, Currency ordinaryTotal,
+                           const QDateTime& now);
 
 // CDS_Djxx: the one-row header of a held order.
 DataSet heldHeader(const SaleContext& sale);

@@ -437,7 +437,7 @@ SaleContext saleOf(bool returnMode) {
 
 TEST(SaveArguments, SaleAndReturnDifferInTheTotal) {
     const Settlement s = cashSettlement(money("95"), money("100"), true);
-    const SaveArgs sale = saveArgs(saleOf(false), s, money("90.10"), kNow);
+    const vs::args::SaveConsume sale = saveArgs(saleOf(false), s, money("90.10"), kNow);
     EXPECT_EQ(sale.AC_B_Name, q("无"));
     EXPECT_EQ(sale.AC_R_Name, q("无"));
     EXPECT_EQ(sale.AC_M_ID, q("10001"));
@@ -450,7 +450,7 @@ TEST(SaveArguments, SaleAndReturnDifferInTheTotal) {
     EXPECT_DOUBLE_EQ(sale.ASyje, 2.5);
     EXPECT_EQ(sale.AC_Name, q("总店"));
 
-    const SaveArgs back = saveArgs(saleOf(true), s, money("90.10"), kNow);
+    const vs::args::SaveConsume back = saveArgs(saleOf(true), s, money("90.10"), kNow);
     EXPECT_DOUBLE_EQ(back.Axfze, 90.1);
     EXPECT_DOUBLE_EQ(back.AYsze, 95);
 }
