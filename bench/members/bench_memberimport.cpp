@@ -4,7 +4,7 @@
 
 #include "members/memberimportlogic.h"
 #include "pgcluster.h"
-#include "server/core/methodtable.h"
+#include "server/methods/methods.h"
 #include "server/core/sessions.h"
 #include "server/storage/database.h"
 
