@@ -32,21 +32,16 @@ enum Column { Code, Name, Unit, Sort, PurchasePrice, SalePrice, Quantity, Remark
 const char* const kColumnCaptions[ColumnCount] = {"商品编号", "商品名称", "单位", "商品类别", "进货价",
                                                   "销售价",   "库存数量", "备注", "条形码"};
 
-QVariant cellOf(const QList<QVariant>& row, int column) {
-    return column < row.size() ? row[column] : QVariant();
-}
+using sheets::cellIn;
 
 QString textOf(const QList<QVariant>& row, int column) {
-    return sheets::cellText(cellOf(row, column));
+    return sheets::cellText(cellIn(row, column));
 }
 
 // A price or quantity cell: a number, 0 when empty.
 Currency amountOf(const QList<QVariant>& row, int column) {
-    const QVariant cell = cellOf(row, column);
-    if (cell.typeId() == QMetaType::Double) return Currency::fromDouble(cell.toDouble());
-    const QString text = sheets::cellText(cell).trimmed();
-    if (text.isEmpty()) return Currency();
-    if (auto value = Currency::parse(text)) return *value;
+    if (auto value = sheets::amountIn(row, column)) return *value;
+    const QString text = sheets::cellText(cellIn(row, column)).trimmed();
     throw std::invalid_argument(QStringLiteral("“%1”列的“%2”不是数字")
                                     .arg(QString::fromUtf8(kColumnCaptions[column]), text)
                                     .toStdString());
@@ -59,18 +54,11 @@ void setField(DataSet& ds, const char* name, const QVariant& value) {
 } // namespace
 
 QString workbookProblem(const QList<sheets::Sheet>& sheets) {
-    if (sheets.isEmpty() || sheets.first().name != QString::fromLatin1(kSheetName))
-        return QString::fromUtf8(kNotOurFile);
-    return QString();
+    return sheets::templateProblem(sheets, QString::fromLatin1(kSheetName));
 }
 
 QList<QList<QVariant>> importRows(const sheets::Sheet& sheet) {
-    QList<QList<QVariant>> rows;
-    for (int row = 1; row < kLastRow; ++row) { // sheet rows 2..65535
-        if (sheets::cellText(sheet.cell(row, Code)).trimmed().isEmpty()) break;
-        rows.append(sheet.rows[row]);
-    }
-    return rows;
+    return sheets::templateRows(sheet, Code);
 }
 
 QString rowName(const QList<QVariant>& row) {
@@ -271,7 +259,7 @@ void GoodsImportDialog::showPreview() {
     preview_->setRowCount(int(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r)
         for (int c = 0; c < ColumnCount; ++c)
-            preview_->setItem(r, c, new QTableWidgetItem(sheets::cellText(cellOf(rows_[r], c))));
+            preview_->setItem(r, c, new QTableWidgetItem(sheets::cellText(cellIn(rows_[r], c))));
     preview_->resizeColumnsToContents();
 }
 

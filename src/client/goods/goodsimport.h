@@ -26,9 +26,8 @@ void importGoods(QWidget* parent);
 namespace goodsimport {
 
 inline constexpr const char* kSheetName = "spxx";
-inline constexpr int kLastRow = 65535; // sheet rows, 1-based, the header being row 1
 inline constexpr const char* kOpenFailed = "打开EXCEL失败,错误信息:";
-inline constexpr const char* kNotOurFile = "打开失败，该文件不是本系统的Excel文件";
+inline constexpr const char* kNotOurFile = sheets::kNotTemplateFile;
 inline constexpr const char* kOpened = "打开成功，请点“下一步”开始导入";
 
 // The message that refuses a workbook, empty when its first sheet is the goods sheet.

@@ -18,9 +18,7 @@ const char* const kHeadings[ColumnCount] = {
     "会员卡号",           "会员姓名", "性别",     "生日（yyyy-mm-dd）", "积分",     "卡内金额",
     "开卡日期（不导入）", "可用次数", "联系电话", "联系地址",           "证件号码", "备注"};
 
-QVariant cellOf(const QList<QVariant>& row, int column) {
-    return column < row.size() ? row[column] : QVariant();
-}
+using sheets::cellIn;
 
 [[noreturn]] void notANumber(int column, const QString& text, const char* kind) {
     throw std::invalid_argument(QStringLiteral("“%1”列的“%2”不是%3")
@@ -30,7 +28,7 @@ QVariant cellOf(const QList<QVariant>& row, int column) {
 
 // Points and uses: whole numbers, 0 when empty.
 int wholeNumberOf(const QList<QVariant>& row, int column) {
-    const QVariant cell = cellOf(row, column);
+    const QVariant cell = cellIn(row, column);
     const QString text = sheets::cellText(cell).trimmed();
     if (text.isEmpty()) return 0;
     bool ok = false;
@@ -41,12 +39,8 @@ int wholeNumberOf(const QList<QVariant>& row, int column) {
 
 // The balance: money, 0 when empty.
 Currency moneyOf(const QList<QVariant>& row, int column) {
-    const QVariant cell = cellOf(row, column);
-    if (cell.typeId() == QMetaType::Double) return Currency::fromDouble(cell.toDouble());
-    const QString text = sheets::cellText(cell).trimmed();
-    if (text.isEmpty()) return Currency();
-    if (auto value = Currency::parse(text)) return *value;
-    notANumber(column, text, "有效的金额");
+    if (auto value = sheets::amountIn(row, column)) return *value;
+    notANumber(column, sheets::cellText(cellIn(row, column)).trimmed(), "有效的金额");
 }
 
 QDate dateOf(const QVariant& cell) {
@@ -74,22 +68,15 @@ QStringList columnHeadings() {
 }
 
 QString workbookProblem(const QList<sheets::Sheet>& sheets) {
-    if (sheets.isEmpty() || sheets.first().name != QString::fromLatin1(kSheetName))
-        return QString::fromUtf8(kNotOurFile);
-    return QString();
+    return sheets::templateProblem(sheets, QString::fromLatin1(kSheetName));
 }
 
 QList<QList<QVariant>> importRows(const sheets::Sheet& sheet) {
-    QList<QList<QVariant>> rows;
-    for (int row = 1; row < kLastRow; ++row) { // sheet rows 2..65535
-        if (sheets::cellText(sheet.cell(row, CardNo)).trimmed().isEmpty()) break;
-        rows.append(sheet.rows[row]);
-    }
-    return rows;
+    return sheets::templateRows(sheet, CardNo);
 }
 
 QString cellTextOf(const QList<QVariant>& row, int column) {
-    return sheets::cellText(cellOf(row, column));
+    return sheets::cellText(cellIn(row, column));
 }
 
 QString birthdayOf(const QVariant& cell) {
@@ -118,7 +105,7 @@ void appendMember(DataSet& packet, const QList<QVariant>& row, const CardTypeCho
     set("M_id", cellTextOf(row, CardNo).trimmed());
     set("M_Name", cellTextOf(row, Name));
     set("M_Sex", cellTextOf(row, Sex));
-    set("M_Birthday", birthdayOf(cellOf(row, Birthday)));
+    set("M_Birthday", birthdayOf(cellIn(row, Birthday)));
     set("M_Integral", points);
     set("M_Money", QVariant::fromValue(balance));
     set("M_Degree", uses);

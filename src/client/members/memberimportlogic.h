@@ -16,8 +16,7 @@
 namespace vs::client::memberimport {
 
 inline constexpr const char* kSheetName = "Member";
-inline constexpr int kLastRow = 65535; // sheet rows, 1-based, the heading being row 1
-inline constexpr const char* kNotOurFile = "打开失败，该文件不是本系统的Excel文件";
+inline constexpr const char* kNotOurFile = sheets::kNotTemplateFile;
 inline constexpr const char* kOpenFailed = "打开EXCEL失败,错误信息:";
 inline constexpr const char* kOpened = "打开成功，请点“下一步”开始导入会员";
 inline constexpr const char* kNoCardType = "折扣、储值卡、计次卡至少要选择一种！";

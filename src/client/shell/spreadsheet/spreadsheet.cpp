@@ -90,4 +90,30 @@ QDate dateFromSerial(double serial) {
     return kSerialZero.addDays(qint64(std::floor(serial)));
 }
 
+QString templateProblem(const QList<Sheet>& sheets, QStringView sheetName) {
+    if (sheets.isEmpty() || sheets.first().name != sheetName) return QString::fromUtf8(kNotTemplateFile);
+    return QString();
+}
+
+QList<QList<QVariant>> templateRows(const Sheet& sheet, int keyColumn) {
+    QList<QList<QVariant>> rows;
+    for (int row = 1; row < kTemplateLastRow; ++row) { // sheet rows 2..65535
+        if (cellText(sheet.cell(row, keyColumn)).trimmed().isEmpty()) break;
+        rows.append(sheet.rows[row]);
+    }
+    return rows;
+}
+
+QVariant cellIn(const QList<QVariant>& row, int column) {
+    return column < row.size() ? row[column] : QVariant();
+}
+
+std::optional<Currency> amountIn(const QList<QVariant>& row, int column) {
+    const QVariant cell = cellIn(row, column);
+    if (cell.typeId() == QMetaType::Double) return Currency::fromDouble(cell.toDouble());
+    const QString text = cellText(cell).trimmed();
+    if (text.isEmpty()) return Currency();
+    return Currency::parse(text);
+}
+
 } // namespace vs::sheets

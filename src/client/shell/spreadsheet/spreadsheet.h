@@ -7,9 +7,13 @@
 // since 1899-12-30, as the sheet keeps them), a bool (a boolean the file marks as one), or
 // nothing (an empty cell).
 
+#include "common/currency.h"
+
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
+#include <optional>
 
 namespace vs::sheets {
 
@@ -32,5 +36,20 @@ QString cellText(const QVariant& cell);
 // Serial day number of a date (1 = 1900-01-01 in the 1900 date system) and back.
 double serialFromDate(const QDate& date);
 QDate dateFromSerial(double serial);
+
+// The system's own import templates: the first sheet carries the template's name, row 1 holds the
+// headings, and the rows run from row 2 to the first whose key cell is empty, at most row 65535.
+inline constexpr int kTemplateLastRow = 65535;
+inline constexpr const char* kNotTemplateFile = "打开失败，该文件不是本系统的Excel文件";
+
+// Empty when the first sheet is named sheetName; kNotTemplateFile otherwise.
+QString templateProblem(const QList<Sheet>& sheets, QStringView sheetName);
+// The rows to import, each as the sheet holds it.
+QList<QList<QVariant>> templateRows(const Sheet& sheet, int keyColumn);
+// A cell of such a row (zero-based column); empty past the row's last filled cell.
+QVariant cellIn(const QList<QVariant>& row, int column);
+// An amount cell: a number cell as it is, a text parsed as money; 0 when empty; nothing when the
+// text is not a number.
+std::optional<Currency> amountIn(const QList<QVariant>& row, int column);
 
 } // namespace vs::sheets
