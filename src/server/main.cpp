@@ -110,14 +110,13 @@ int main(int argc, char** argv) {
         const MethodTable methods = buildMethodTable();
         Sessions sessions;
         Dispatcher dispatcher(database, methods, sessions);
-        HttpServer http(dispatcher, {config.listenAddress, config.port, config.password, config.threads,
-                                     config.maxBodyBytes});
+        HttpServer http(dispatcher, config.http);
         const int port = http.bind();
         // The connection string may hold a password: it stays out of the log.
         const std::string where =
             config.database.backend == db::Backend::SQLite ? config.database.path : std::string("PostgreSQL");
         std::printf("VarnelSoft_Member_Server listening on %s:%d (database %s%s)\n",
-                    config.listenAddress.toUtf8().constData(), port, where.c_str(),
+                    config.http.address.toUtf8().constData(), port, where.c_str(),
                     isNew ? (config.demo ? ", new with demo shop" : ", new") : "");
         std::fflush(stdout);
 

@@ -59,16 +59,16 @@ std::optional<QString> readBackupSchedule(BackupSchedule& b, const IniFile& ini,
 std::optional<QString> readIni(ServerConfig& c, const QString& file, QString& backendName, QString& dbPath) {
     const IniFile ini(file);
     const QString section = QString::fromLatin1(kSection);
-    c.listenAddress = ini.readString(section, QStringLiteral("listen"), c.listenAddress);
-    c.port = ini.readInteger(section, QStringLiteral("port"), c.port);
-    c.password = ini.readString(section, QStringLiteral("server_password"), c.password);
+    c.http.address = ini.readString(section, QStringLiteral("listen"), c.http.address);
+    c.http.port = ini.readInteger(section, QStringLiteral("port"), c.http.port);
+    c.http.password = ini.readString(section, QStringLiteral("server_password"), c.http.password);
     backendName = ini.readString(section, QStringLiteral("backend"), backendName);
     dbPath = ini.readString(section, QStringLiteral("database"), dbPath);
     // conninfo, or pg_conninfo as older settings files call it
     const QString conninfo = ini.readString(section, QStringLiteral("pg_conninfo"));
     c.database.conninfo = ini.readString(section, QStringLiteral("conninfo"), conninfo).toStdString();
     c.demo = ini.readBool(section, QStringLiteral("demo"), c.demo);
-    c.threads = ini.readInteger(section, QStringLiteral("threads"), c.threads);
+    c.http.threads = ini.readInteger(section, QStringLiteral("threads"), c.http.threads);
     return readBackupSchedule(c.backup, ini, section, QFileInfo(file).absolutePath());
 }
 
@@ -91,7 +91,7 @@ QString serverUsage() {
 
 ConfigResult parseServerConfig(const QStringList& arguments, const QString& programDir) {
     ServerConfig c;
-    c.password = QString::fromLatin1(kDefaultServerPassword);
+    c.http.password = QString::fromLatin1(kDefaultServerPassword);
     c.configFile = QDir(programDir).filePath(QStringLiteral("VarnelSoft_Member_Server.ini"));
     QString backendName = QStringLiteral("sqlite");
     QString dbPath = QStringLiteral("data/member.db");
@@ -124,8 +124,8 @@ ConfigResult parseServerConfig(const QStringList& arguments, const QString& prog
             bool ok = false;
             const int port = colon >= 0 ? v->mid(colon + 1).toInt(&ok) : 0;
             if (!ok || port < 0 || port > 65535) return error(QStringLiteral("--listen needs ADDR:PORT"));
-            c.listenAddress = v->left(colon);
-            c.port = port;
+            c.http.address = v->left(colon);
+            c.http.port = port;
         } else if (a == u"--database") {
             const auto v = value();
             if (!v) return error(QStringLiteral("--database needs a path"));
@@ -152,15 +152,15 @@ ConfigResult parseServerConfig(const QStringList& arguments, const QString& prog
             return error(QStringLiteral("unknown option: %1").arg(a));
         }
     }
-    if (password) c.password = *password;
-    if (c.password.isEmpty()) return error(QStringLiteral("the link password must not be empty"));
+    if (password) c.http.password = *password;
+    if (c.http.password.isEmpty()) return error(QStringLiteral("the link password must not be empty"));
     const auto backend = backendNamed(backendName);
     if (!backend) return error(QStringLiteral("unknown database backend: %1").arg(backendName));
     c.database.backend = *backend;
     if (*backend == db::Backend::PostgreSQL && c.database.conninfo.empty())
         return error(QStringLiteral("the PostgreSQL backend needs a connection string (conninfo)"));
     c.database.path = resolve(dbPath, dbBase).toStdString();
-    c.database.maxConnections = c.threads;
+    c.database.maxConnections = c.http.threads;
     return {c, {}, 0};
 }
 

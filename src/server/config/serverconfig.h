@@ -2,6 +2,7 @@
 // Settings of the member server: its INI file beside the program, overridden by the command line.
 
 #include "server/backup/schedule.h"
+#include "server/http/httpserver.h"
 #include "server/storage/database.h"
 
 #include <QString>
@@ -14,13 +15,11 @@ namespace vs::server {
 enum class ServerTask { Serve, Backup, Restore };
 
 struct ServerConfig {
-    QString listenAddress = QStringLiteral("127.0.0.1");
-    int port = 8080;
-    QString password; // server_password; the fixed default when not set
+    // Address, port, link password (server_password, a file or the environment; the fixed default
+    // when none is set), workers, limits and TLS of the HTTP front.
+    HttpOptions http;
     db::DatabaseConfig database;
     bool demo = false; // fill a new database with a small demo shop
-    int threads = 8;
-    qint64 maxBodyBytes = 32 * 1024 * 1024;
     QString configFile;
     BackupSchedule backup; // the daily backup of a serving server
     ServerTask task = ServerTask::Serve;

@@ -11,12 +11,24 @@
 
 namespace vs::server {
 
+// The certificate chain and private key (PEM files) of a server that speaks TLS; both empty for
+// plain HTTP.
+struct TlsFiles {
+    QString certificate;
+    QString key;
+    bool enabled() const { return !certificate.isEmpty(); }
+};
+
 struct HttpOptions {
     QString address = QStringLiteral("127.0.0.1");
     int port = 8080; // 0 picks a free port
     QString password;
-    int threads = 8;
-    qint64 maxBodyBytes = 32 * 1024 * 1024;
+    int threads = 8;                        // workers that run remote methods (database work)
+    qint64 maxBodyBytes = 32 * 1024 * 1024; // a request body after decoding (gzip)
+    int headerTimeoutMs = 10000;            // a request's header and body must arrive within this
+    int idleTimeoutMs = 60000;              // an idle keep-alive connection is closed after this
+    int maxConnections = 4096;              // open connections; more wait in the listen queue
+    TlsFiles tls;
 };
 
 class HttpServer {

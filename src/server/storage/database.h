@@ -17,6 +17,9 @@ struct DatabaseConfig {
     std::string path;     // SQLite: the database file
     std::string conninfo; // PostgreSQL: the libpq connection string
     int maxConnections = 8;
+    // How long one SQL text a client sent may run before it is interrupted (0: no limit).
+    int clientReadLimitMs = 30000;
+    int clientWriteLimitMs = 10000;
 };
 
 class Database {
