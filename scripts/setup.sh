@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-serialport-dev libgl1-mesa-dev
   libsqlite3-dev libpq-dev postgresql  # the server and its client tools (psql, pg_dump, pg_restore)
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libsodium-dev libicu-dev
+  libboost1.81-dev  # Asio and Beast: the server's event-driven HTTP front
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libzip-dev libfreexl-dev
   fonts-noto-cjk fonts-wqy-microhei
