@@ -63,6 +63,11 @@ int ServerProcess::stop() {
     return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 
+void ServerProcess::kill() {
+    process_->kill();
+    process_->waitForFinished();
+}
+
 void ServerProcess::restart() {
     if (process_->state() != QProcess::NotRunning) stop();
     start(port_);

@@ -22,6 +22,8 @@ public:
     QString password() const { return password_; }
     // Stops the server (SIGTERM) and waits; returns its exit code.
     int stop();
+    // Kills it at once (SIGKILL), as a power cut would; returns when it is gone.
+    void kill();
     // Starts it again on the same port and database.
     void restart();
     // Everything the server printed so far.
