@@ -188,8 +188,11 @@ TEST(HttpFront, AChunkedBodyStopsAtTheLimit) {
 
 TEST(HttpFront, AWrongPasswordIsRefusedBeforeTheBodyIsRead) {
     ServerProcess server;
-    // About 300 KB of gzip that would decode to 300 MB.
-    const std::string bomb = gzip(std::string(300 * 1024 * 1024, '\0'));
+    // About 300 KB of gzip that would decode to 300 MB: 300 members of 1 MB of zeros each.
+    const std::string member = gzip(std::string(1024 * 1024, '\0'));
+    std::string bomb;
+    for (int i = 0; i < 300; ++i)
+        bomb += member;
     const long before = peakResidentKb(server.pid());
     for (const std::string password : {"wrong!", ""}) {
         RawConnection conn(server.port());
@@ -271,16 +274,19 @@ namespace {
 
 // A self-signed certificate for 127.0.0.1, made with the openssl command.
 void makeCertificate(const QString& dir, const QString& name) {
-    const int rc = QProcess::execute(
-        QStringLiteral("openssl"),
-        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-         QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-         QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"),
-         QDir(dir).filePath(name + QStringLiteral(".key")), QStringLiteral("-out"),
-         QDir(dir).filePath(name + QStringLiteral(".pem"))});
-    if (rc != 0) throw std::runtime_error("openssl could not make a certificate");
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"),
+                   QDir(dir).filePath(name + QStringLiteral(".key")), QStringLiteral("-out"),
+                   QDir(dir).filePath(name + QStringLiteral(".pem"))});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        throw std::runtime_error("openssl could not make a certificate: " + openssl.readAll().toStdString());
 }
 
 QString tlsSettings(const QString& dir, const QString& certificate, const QString& key) {

@@ -31,15 +31,26 @@ public:
         at.sin_family = AF_INET;
         at.sin_port = htons(static_cast<uint16_t>(port));
         at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
-            throw std::runtime_error("connect: " + std::string(strerror(errno)));
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+            const std::string why = strerror(errno);
+            ::close(fd_);
+            throw std::runtime_error("connect: " + why);
+        }
         const int one = 1;
         setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
     ~RawConnection() {
         if (fd_ >= 0) ::close(fd_);
     }
-    RawConnection(RawConnection&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    RawConnection(RawConnection&& o) noexcept
+        : fd_(std::exchange(o.fd_, -1)), pending_(std::move(o.pending_)) {}
+    RawConnection& operator=(RawConnection&& o) noexcept {
+        if (this == &o) return *this;
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(o.fd_, -1);
+        pending_ = std::move(o.pending_);
+        return *this;
+    }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 

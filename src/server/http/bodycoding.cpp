@@ -76,7 +76,12 @@ DecodeResult decodeBody(std::string_view in, ContentCoding coding, std::int64_t 
         const size_t produced = chunk.size() - z->avail_out;
         if (std::int64_t(out.size() + produced) > limit) return DecodeResult::TooLarge;
         out.append(chunk.data(), produced);
-        if (rc == Z_STREAM_END) return DecodeResult::Ok;
+        if (rc == Z_STREAM_END) {
+            if (z->avail_in == 0) return DecodeResult::Ok;
+            // gzip may hold several members one after another; anything else after the end is wrong.
+            if (coding != ContentCoding::Gzip || inflateReset(z.get()) != Z_OK) return DecodeResult::Broken;
+            continue;
+        }
         // Input used up before the end of the stream: the body was cut short.
         if (rc != Z_OK || (z->avail_in == 0 && produced == 0)) return DecodeResult::Broken;
     }
