@@ -11,6 +11,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include <QDateTime>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -404,13 +405,14 @@ private:
         beast::error_code ignored;
         tcpOf(stream_).socket().shutdown(tcp::socket::shutdown_send, ignored);
         buffer_.clear();
+        drainBuffer_ = std::make_unique<std::array<char, 16 * 1024>>();
         tcpOf(stream_).expires_after(server_.headerTimeout());
         drain();
     }
 
     void drain() {
-        tcpOf(stream_).socket().async_read_some(
-            asio::buffer(drainBuffer_), [self = this->shared_from_this()](beast::error_code ec, size_t n) {
+        tcpOf(stream_).async_read_some( // through the stream: its deadline holds
+            asio::buffer(*drainBuffer_), [self = this->shared_from_this()](beast::error_code ec, size_t n) {
                 self->drained_ += n;
                 if (!ec && self->drained_ < kLingerBytes) self->drain();
             });
@@ -434,7 +436,7 @@ private:
     Clock::time_point started_ = Clock::now();
     unsigned version_ = 11;
     bool keepAlive_ = true;
-    std::array<char, 16 * 1024> drainBuffer_{};
+    std::unique_ptr<std::array<char, 16 * 1024>> drainBuffer_; // only while lingering
     size_t drained_ = 0;
 };
 
