@@ -253,7 +253,7 @@ public:
             tcpOf(stream_).expires_after(server_.headerTimeout());
             stream_.async_handshake(ssl::stream_base::server,
                                     [self = this->shared_from_this()](beast::error_code ec) {
-                                        if (!ec) self->readHeader();
+                                        if (!ec) self->readHeader(Deadline::Keep);
                                     });
         }
     }
@@ -271,11 +271,14 @@ private:
                                 });
     }
 
-    void readHeader() {
+    // The first request of a TLS connection shares its deadline with the handshake.
+    enum class Deadline { Fresh, Keep };
+
+    void readHeader(Deadline deadline = Deadline::Fresh) {
         header_.emplace();
         header_->body_limit(boost::none); // the declared length is checked against the options
         header_->header_limit(kHeaderLimit);
-        tcpOf(stream_).expires_after(server_.headerTimeout());
+        if (deadline == Deadline::Fresh) tcpOf(stream_).expires_after(server_.headerTimeout());
         http::async_read_header(
             stream_, buffer_, *header_,
             [self = this->shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
@@ -443,7 +446,11 @@ private:
 Answer Front::answer(Call& call) const {
     Reply reply;
     std::string decoded;
-    switch (decodeBody(call.body, call.coding, options.maxBodyBytes, decoded)) {
+    // A plain body was limited while it was read: it goes as it is.
+    const DecodeResult decoding = call.coding == ContentCoding::Identity
+                                      ? (decoded = std::move(call.body), DecodeResult::Ok)
+                                      : decodeBody(call.body, call.coding, options.maxBodyBytes, decoded);
+    switch (decoding) {
     case DecodeResult::TooLarge:
         reply = {413, encodeError(QStringLiteral("请求数据过大。")), {}};
         break;
