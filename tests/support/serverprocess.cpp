@@ -73,6 +73,10 @@ void ServerProcess::restart() {
     start(port_);
 }
 
+qint64 ServerProcess::pid() const {
+    return process_->processId();
+}
+
 QString ServerProcess::output() const {
     QFile log(logPath());
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();

@@ -26,6 +26,8 @@ public:
     void kill();
     // Starts it again on the same port and database.
     void restart();
+    // The process id of the running server (its memory is in /proc/<pid>/status).
+    qint64 pid() const;
     // Everything the server printed so far.
     QString output() const;
 

@@ -69,6 +69,8 @@ std::optional<QString> readIni(ServerConfig& c, const QString& file, QString& ba
     c.database.conninfo = ini.readString(section, QStringLiteral("conninfo"), conninfo).toStdString();
     c.demo = ini.readBool(section, QStringLiteral("demo"), c.demo);
     c.http.threads = ini.readInteger(section, QStringLiteral("threads"), c.http.threads);
+    c.http.tls.certificate = ini.readString(section, QStringLiteral("tls_certificate"), c.http.tls.certificate);
+    c.http.tls.key = ini.readString(section, QStringLiteral("tls_key"), c.http.tls.key);
     return readBackupSchedule(c.backup, ini, section, QFileInfo(file).absolutePath());
 }
 
