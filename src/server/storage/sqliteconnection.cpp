@@ -223,12 +223,13 @@ void SqliteConnection::fail(const char* what) const {
 
 namespace {
 
-// Pragmas that only describe the schema: the table-valued pragma functions
-// ("select * from pragma_table_info('Member')") run them.
-bool describesSchema(const char* pragma) {
-    static constexpr std::string_view reads[] = {"table_info", "table_xinfo",    "index_list",
-                                                 "index_info", "index_xinfo",    "foreign_key_list",
-                                                 "table_list", "collation_list", "function_list"};
+// Pragmas that only tell something and change nothing: the table-valued pragma functions
+// ("select * from pragma_table_info('Member')") run the first ones, the full-text search indexes
+// ask data_version to know whether their cache is still good.
+bool onlyTells(const char* pragma) {
+    static constexpr std::string_view reads[] = {
+        "table_info",       "table_xinfo", "index_list",     "index_info",    "index_xinfo",
+        "foreign_key_list", "table_list",  "collation_list", "function_list", "data_version"};
     const std::string name = sql::lowerAscii(pragma ? pragma : "");
     return std::find(std::begin(reads), std::end(reads), name) != std::end(reads);
 }
@@ -247,7 +248,7 @@ std::string refusedAction(ClientWork work, int action, const char* a, const char
     case SQLITE_FUNCTION:
         return b && sql::isRefusedFunction(b) ? "函数 " + std::string(b) : std::string();
     case SQLITE_PRAGMA:
-        return describesSchema(a) ? std::string() : "PRAGMA " + std::string(a ? a : "");
+        return onlyTells(a) ? std::string() : "PRAGMA " + std::string(a ? a : "");
     case SQLITE_ATTACH:
         return "ATTACH";
     case SQLITE_DETACH:
