@@ -40,13 +40,17 @@ protected:
 
     // The backend the shop is kept in; see OnBackend.
     virtual db::Backend backendUnderTest() const { return db::Backend::SQLite; }
+    // Settings of the shop's database besides its place (limits, for one).
+    virtual void configure(db::DatabaseConfig&) const {}
 
     void SetUp() override {
         const db::Backend backend = backendUnderTest();
-        database = std::make_unique<db::Database>(db::DatabaseConfig{
-            backend, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(),
-            backend == db::Backend::PostgreSQL ? PgCluster::shared().createDatabase() : std::string(),
-            connections_});
+        db::DatabaseConfig config{backend, QDir(dir.path()).filePath(QStringLiteral("shop.db")).toStdString(),
+                                  backend == db::Backend::PostgreSQL ? PgCluster::shared().createDatabase()
+                                                                     : std::string(),
+                                  connections_};
+        configure(config);
+        database = std::make_unique<db::Database>(config);
         ASSERT_TRUE(database->prepare());
         register_(table);
         sessions.signedIn(client_, operator_);

@@ -1,6 +1,7 @@
 #include "server/core/clientsql.h"
 
 #include "server/sql/analysis.h"
+#include "server/sql/clientstatements.h"
 #include "server/sql/dialect.h"
 #include "server/sql/textsearch.h"
 #include "server/storage/secretreads.h"
@@ -145,10 +146,11 @@ TranslationCache& cache() {
     return c;
 }
 
-std::vector<Translation> translatedStatements(db::Connection& db, const QString& sql,
+std::vector<Translation> translatedStatements(db::Connection& db, const QString& sql, sql::ClientUse use,
                                               const ClientSqlOptions& options) {
     std::vector<Translation> out;
     for (Parsed& statement : sql::parseStatements(sql.toStdString())) {
+        sql::checkClientStatement(statement, use);
         db::refuseSecretReads(statement);
         db::hashSecretWrites(statement);
         out.push_back(options.translationCache ? cache().translate(std::move(statement), db.backend())
@@ -164,19 +166,24 @@ std::string textOf(const Parsed& statement, Backend backend) {
 } // namespace
 
 DataSet runClientQuery(db::Connection& db, const QString& sql, const ClientSqlOptions& options) {
-    auto statements = translatedStatements(db, sql, options);
+    auto statements = translatedStatements(db, sql, sql::ClientUse::Query, options);
     if (statements.size() != 1) throw db::DatabaseError("查询必须是一条 SQL 语句");
     Translation& query = statements.front();
     if (db.backend() == Backend::SQLite && options.searchIndexes) sql::useSearchIndexes(query.statement);
-    return db.clientQuery(textOf(query.statement, db.backend()), query.resultTypes);
+    db::ClientSqlScope scope(db, db::ClientWork::Read);
+    DataSet rows = db.clientQuery(textOf(query.statement, db.backend()), query.resultTypes);
+    scope.close();
+    return rows;
 }
 
 void runClientStatements(db::Connection& db, const QString& sql, const ClientSqlOptions& options) {
-    const auto statements = translatedStatements(db, sql, options);
+    const auto statements = translatedStatements(db, sql, sql::ClientUse::Statements, options);
     if (statements.empty()) throw db::DatabaseError("没有可执行的 SQL 语句");
     db::Transaction t(db);
+    db::ClientSqlScope scope(db, db::ClientWork::Write);
     for (const auto& s : statements)
         db.execute(textOf(s.statement, db.backend()));
+    scope.close();
     t.commit();
 }
 

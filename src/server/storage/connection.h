@@ -23,6 +23,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How long the SQL texts a client sends may run, and how long a writer waits for the write lock
+// (see writeLockWaitMs in database.h); in milliseconds, 0 for no limit.
+struct ConnectionLimits {
+    int clientReadMs = 0;
+    int clientWriteMs = 0;
+    int writeLockWaitMs = 0;
+};
+
+// What a client's SQL text does: a query, or statements that change rows inside a transaction.
+enum class ClientWork { Read, Write };
+
+// The refusal of client SQL that ran past its limit, naming the limit.
+std::string clientLimitMessage(ClientWork work, int limitMs);
+
 // A value bound to a '?' placeholder of a typed method's statement.
 using SqlParam = std::variant<std::nullptr_t, std::int64_t, double, QString, QByteArray, Currency, bool>;
 using SqlParams = std::vector<SqlParam>;
@@ -56,6 +70,38 @@ public:
 
     // Tables, columns and indexes as the database has them now (names lower-cased).
     virtual schema::ExistingSchema existingSchema() = 0;
+
+    // A client's SQL runs between these two (see ClientSqlScope): with its time limit, and
+    // without the power to change the connection, the database's structure or the server's
+    // files. A write runs inside a Transaction begun before enterClientSql and committed after
+    // leaveClientSql. leaveClientSql puts the connection back exactly as it was before.
+    virtual void enterClientSql(ClientWork work) = 0;
+    virtual void leaveClientSql() = 0;
+};
+
+// Client SQL on a connection for the scope's life; close() ends it and reports a failure to do
+// so, the destructor ends it when an error is already on its way.
+class ClientSqlScope {
+public:
+    ClientSqlScope(Connection& c, ClientWork work) : c_(c) { c_.enterClientSql(work); }
+    ~ClientSqlScope() {
+        if (!closed_) try {
+                c_.leaveClientSql();
+            } catch (...) {
+                // The error that ended the client's SQL is what matters; a connection left inside
+                // a transaction is rolled back or dropped by the pool.
+            }
+    }
+    void close() {
+        closed_ = true;
+        c_.leaveClientSql();
+    }
+    ClientSqlScope(const ClientSqlScope&) = delete;
+    ClientSqlScope& operator=(const ClientSqlScope&) = delete;
+
+private:
+    Connection& c_;
+    bool closed_ = false;
 };
 
 // Begins at construction; rolls back on destruction unless committed.

@@ -5,6 +5,8 @@
 #include "server/storage/pgconnection.h"
 #include "server/storage/sqliteconnection.h"
 
+#include <algorithm>
+
 namespace vs::db {
 
 Database::Database(DatabaseConfig config) : config_(std::move(config)) {
@@ -17,12 +19,22 @@ Database::Lease::~Lease() {
     if (c_ && db_) db_->release(std::move(c_));
 }
 
+int writeLockWaitMs(const DatabaseConfig& config) {
+    // The wait a writer had before client SQL had limits, and the time a committing client
+    // statement and the next writer in the queue may still take.
+    constexpr int kLeastWaitMs = 10000;
+    constexpr int kMarginMs = 5000;
+    return std::max(kLeastWaitMs, config.clientWriteLimitMs + kMarginMs);
+}
+
 std::unique_ptr<Connection> Database::open() {
+    const ConnectionLimits limits{config_.clientReadLimitMs, config_.clientWriteLimitMs,
+                                  writeLockWaitMs(config_)};
     switch (config_.backend) {
     case Backend::SQLite:
-        return std::make_unique<SqliteConnection>(config_.path);
+        return std::make_unique<SqliteConnection>(config_.path, limits);
     case Backend::PostgreSQL:
-        return std::make_unique<PgConnection>(config_.conninfo);
+        return std::make_unique<PgConnection>(config_.conninfo, limits);
     }
     throw DatabaseError("unknown database backend");
 }
@@ -159,6 +171,7 @@ bool Database::prepare() {
     } else {
         upgradeSchema(c);
     }
+    if (c.backend() == Backend::PostgreSQL) prepareClientRole(c);
     return isNew;
 }
 

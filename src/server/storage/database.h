@@ -22,6 +22,10 @@ struct DatabaseConfig {
     int clientWriteLimitMs = 10000;
 };
 
+// How long a writer (a sale) waits for the write lock: longer than a client's SQL may hold it, so
+// a sale never fails because a client's statements ran long. Decided here only.
+int writeLockWaitMs(const DatabaseConfig& config);
+
 class Database {
 public:
     explicit Database(DatabaseConfig config);

@@ -4,6 +4,7 @@
 #include "server/storage/secretcolumns.h"
 #include "server/storage/shortcodes.h"
 
+#include <QDebug>
 #include <libpq-fe.h>
 
 #include <cstdlib>
@@ -293,7 +294,7 @@ bool socketReadable(int socket) {
 
 } // namespace
 
-PgConnection::PgConnection(const std::string& conninfo) {
+PgConnection::PgConnection(const std::string& conninfo, const ConnectionLimits& limits) : limits_(limits) {
     // UTF-8 texts, and no "relation already exists, skipping" notices in the server's log; given
     // before the connection string so that it may say otherwise, and kept when reconnecting.
     const char* keys[] = {"client_encoding", "options", "dbname", nullptr};
@@ -327,6 +328,7 @@ PgConnection::~PgConnection() {
 
 std::int64_t PgConnection::execute(const std::string& sql, const SqlParams& params) {
     reconnectIfLost();
+    if (client_ && client_->statements++ > 0) renewClientTimeout();
     const bool codes = !fillingShortCodes_ && mayLeaveShortCodeEmpty(sql);
     const bool outside = !inTransaction();
     if (!outside && codes) shortCodesPending_ = true;
@@ -336,7 +338,7 @@ std::int64_t PgConnection::execute(const std::string& sql, const SqlParams& para
         PQexecParams(conn_, text.c_str(), p.count(), p.types(), p.values(), p.lengths(), p.formats(), 0));
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-        fail(conn_, r.get());
+        failed(r.get());
     if (outside && codes && !inTransaction()) {
         Transaction t(*this);
         fillShortCodes();
@@ -400,7 +402,7 @@ DataSet PgConnection::run(const std::string& sql, const SqlParams& params, bool 
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY)
         throw DatabaseError("没有可执行的查询语句");
-    if (status != PGRES_TUPLES_OK) fail(conn_, r.get());
+    if (status != PGRES_TUPLES_OK) failed(r.get());
 
     const int n = PQnfields(r.get());
     FieldNamer namer(sql);
@@ -445,16 +447,131 @@ DataSet PgConnection::run(const std::string& sql, const SqlParams& params, bool 
 // same transaction-level advisory lock right after it begins, so transactions queue up exactly as
 // they do there, and the lock goes with the commit or rollback. Reads outside transactions are
 // not held up.
+//
+// The wait for the lock is bounded by the write-lock wait (longer than a client's SQL may hold
+// the lock); the transaction keeps that lock_timeout for the row locks it may wait for.
 void PgConnection::begin() {
     if (inTransaction()) throw DatabaseError("cannot start a transaction within a transaction");
-    execute("begin");
+    reconnectIfLost();
+    takingWriteLock_ = true;
     try {
-        execute("select pg_advisory_xact_lock(?)", {kWriterLockKey});
+        runCommands("begin; set local lock_timeout = " + std::to_string(limits_.writeLockWaitMs) +
+                    "; select pg_advisory_xact_lock(" + std::to_string(kWriterLockKey) + ")");
     } catch (...) {
+        takingWriteLock_ = false;
         rollback();
         throw;
     }
+    takingWriteLock_ = false;
     shortCodesPending_ = false;
+}
+
+void PgConnection::runCommands(const std::string& sql) {
+    Result r(PQexec(conn_, sql.c_str()));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failed(r.get());
+}
+
+void PgConnection::failed(const PGresult* r) const {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string code = state ? state : "";
+    const bool timedOut = code == "57014" || code == "55P03"; // query_canceled, lock_not_available
+    if (timedOut && client_ && client_->limitMs > 0)
+        throw DatabaseError(clientLimitMessage(client_->work, client_->limitMs));
+    if (timedOut && takingWriteLock_)
+        throw DatabaseError("数据库忙：等待其他操作写入超过 " +
+                            std::to_string(limits_.writeLockWaitMs / 1000) + " 秒，请稍后再试。");
+    fail(conn_, r);
+}
+
+// Whether kClientRole may be taken here and reads the shop's tables: the upgrade of this database
+// made it so. Asked once per connection.
+bool PgConnection::clientRoleUsable() {
+    if (!clientRole_)
+        clientRole_ = scalar("select coalesce((select pg_has_role(current_user, r.oid, 'MEMBER') and "
+                             "has_table_privilege(r.oid, to_regclass('member'), 'SELECT') from pg_roles r "
+                             "where r.rolname = ?), false)",
+                             {QString::fromLatin1(kClientRole)})
+                          .toBool();
+    return *clientRole_;
+}
+
+void PgConnection::enterClientSql(ClientWork work) {
+    if (client_) throw DatabaseError("client SQL already runs on this connection");
+    if (work == ClientWork::Write && !inTransaction())
+        throw DatabaseError("a client's statements run inside a transaction");
+    ClientSql c;
+    c.work = work;
+    c.limitMs = work == ClientWork::Read ? limits_.clientReadMs : limits_.clientWriteMs;
+    c.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.limitMs);
+    c.ownsTransaction = !inTransaction();
+    const bool role = clientRoleUsable();
+    reconnectIfLost();
+    std::string setup = c.ownsTransaction ? "begin read only; " : "";
+    if (c.limitMs > 0)
+        setup += "set local statement_timeout = " + std::to_string(c.limitMs) +
+                 "; set local lock_timeout = " + std::to_string(c.limitMs) + "; ";
+    if (role) setup += std::string("set local role ") + kClientRole + "; ";
+    client_ = c;
+    try {
+        if (!setup.empty()) runCommands(setup);
+    } catch (...) {
+        leaveClientSql();
+        throw;
+    }
+}
+
+// Statements after the first get what is left of the batch's time.
+void PgConnection::renewClientTimeout() {
+    if (client_->limitMs <= 0) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(client_->deadline -
+                                                                            std::chrono::steady_clock::now());
+    if (left.count() <= 0) throw DatabaseError(clientLimitMessage(client_->work, client_->limitMs));
+    runCommands("set local statement_timeout = " + std::to_string(left.count()));
+}
+
+void PgConnection::leaveClientSql() {
+    const bool owned = client_ && client_->ownsTransaction;
+    client_.reset();
+    if (owned && inTransaction()) runCommands("rollback"); // read only: nothing to keep
+}
+
+void prepareClientRole(Connection& c) {
+    const std::string role = PgConnection::kClientRole;
+    const std::string inSchema = " in schema %I to " + role + "', current_schema()); ";
+    const std::string setup = "do $$ begin "
+                              "if not exists (select from pg_roles where rolname = '" +
+                              role +
+                              "') then "
+                              "begin create role " +
+                              role +
+                              " nologin noinherit; "
+                              "exception when duplicate_object or unique_violation then null; end; end if; "
+                              "if not pg_has_role(current_user, '" +
+                              role +
+                              "', 'MEMBER') then "
+                              "execute format('grant " +
+                              role +
+                              " to %I', current_user); end if; "
+                              "if not has_schema_privilege('" +
+                              role +
+                              "', current_schema(), 'USAGE') then "
+                              "execute format('grant usage on schema %I to " +
+                              role +
+                              "', current_schema()); end if; "
+                              "execute format('grant select, insert, update, delete on all tables" +
+                              inSchema + "execute format('grant usage, select, update on all sequences" +
+                              inSchema + "end $$";
+    try {
+        Transaction t(c);
+        c.execute(setup);
+        t.commit();
+    } catch (const DatabaseError& e) {
+        qWarning().noquote() << QStringLiteral(
+                                    "PostgreSQL 数据库用户不能建立或授予角色 %1（%2）：客户端的 SQL "
+                                    "将以服务器的数据库用户运行，只由语句检查把关。")
+                                    .arg(QString::fromStdString(role), QString::fromUtf8(e.what()));
+    }
 }
 
 void PgConnection::commit() {

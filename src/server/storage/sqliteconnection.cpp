@@ -1,10 +1,12 @@
 #include "server/storage/sqliteconnection.h"
 
+#include "server/sql/clientstatements.h"
 #include "server/storage/secretcolumns.h"
 #include "server/text/shorthand.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -173,7 +175,8 @@ void totalFinal(sqlite3_context* ctx) {
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path, const ConnectionLimits& limits)
+    : limits_(limits) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -182,7 +185,16 @@ SqliteConnection::SqliteConnection(const std::string& path) {
         throw DatabaseError("无法打开数据库 " + path + "：" + msg);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, limits_.writeLockWaitMs);
+    // Whatever runs on the connection: no extensions loaded, no other database files attached,
+    // no writes into the schema's own tables.
+    if (sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError("无法设置数据库连接的保护选项");
+    }
+    sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=OFF");
@@ -199,7 +211,96 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::fail(const char* what) const {
+    const int code = sqlite3_errcode(db_) & 0xff;
+    if (client_ && client_->pastDeadline && code == SQLITE_INTERRUPT)
+        throw DatabaseError(clientLimitMessage(client_->work, client_->limitMs));
+    if (client_ && !client_->refused.empty() && code == SQLITE_AUTH)
+        throw DatabaseError(
+            "不能通过 SQL 执行此操作（" + client_->refused +
+            "）：客户端的 SQL 只能查询和修改数据，不能改变数据库的结构、连接或服务器的设置。");
     throw DatabaseError(std::string(what) + sqlite3_errmsg(db_));
+}
+
+namespace {
+
+// Pragmas that only tell something and change nothing: the table-valued pragma functions
+// ("select * from pragma_table_info('Member')") run the first ones, the full-text search indexes
+// ask data_version to know whether their cache is still good.
+bool onlyTells(const char* pragma) {
+    static constexpr std::string_view reads[] = {
+        "table_info",       "table_xinfo", "index_list",     "index_info",    "index_xinfo",
+        "foreign_key_list", "table_list",  "collation_list", "function_list", "data_version"};
+    const std::string name = sql::lowerAscii(pragma ? pragma : "");
+    return std::find(std::begin(reads), std::end(reads), name) != std::end(reads);
+}
+
+// What the authorizer refuses a client's SQL, in words for the operator; empty when allowed.
+std::string refusedAction(ClientWork work, int action, const char* a, const char* b) {
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+        return {};
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return work == ClientWork::Write ? std::string() : std::string("在查询中修改数据");
+    case SQLITE_FUNCTION:
+        return b && sql::isRefusedFunction(b) ? "函数 " + std::string(b) : std::string();
+    case SQLITE_PRAGMA:
+        return onlyTells(a) ? std::string() : "PRAGMA " + std::string(a ? a : "");
+    case SQLITE_ATTACH:
+        return "ATTACH";
+    case SQLITE_DETACH:
+        return "DETACH";
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return "事务语句";
+    default: // creating, dropping or altering tables, indexes, views and triggers, and the rest
+        return "改变数据库结构";
+    }
+}
+
+// Client SQL looks at the clock once in this many steps of the database engine.
+constexpr int kStepsBetweenClockChecks = 1000;
+
+} // namespace
+
+int SqliteConnection::progress(void* self) {
+    auto& client = static_cast<SqliteConnection*>(self)->client_;
+    if (!client || std::chrono::steady_clock::now() < client->deadline) return 0;
+    client->pastDeadline = true;
+    return 1;
+}
+
+int SqliteConnection::authorize(void* self, int action, const char* a, const char* b, const char*,
+                                const char*) {
+    auto& client = static_cast<SqliteConnection*>(self)->client_;
+    if (!client) return SQLITE_OK;
+    std::string refused = refusedAction(client->work, action, a, b);
+    if (refused.empty()) return SQLITE_OK;
+    client->refused = std::move(refused);
+    return SQLITE_DENY;
+}
+
+void SqliteConnection::enterClientSql(ClientWork work) {
+    if (client_) throw DatabaseError("client SQL already runs on this connection");
+    ClientSql c;
+    c.work = work;
+    c.limitMs = work == ClientWork::Read ? limits_.clientReadMs : limits_.clientWriteMs;
+    c.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.limitMs);
+    client_ = std::move(c);
+    if (client_->limitMs > 0) sqlite3_progress_handler(db_, kStepsBetweenClockChecks, &progress, this);
+    if (sqlite3_set_authorizer(db_, &authorize, this) != SQLITE_OK) {
+        leaveClientSql();
+        throw DatabaseError("无法为客户端的 SQL 设置权限检查");
+    }
+}
+
+void SqliteConnection::leaveClientSql() {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+    client_.reset();
 }
 
 namespace {
