@@ -7,6 +7,8 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_package(Threads REQUIRED)
+# The client checks the member server's certificate itself (a pinned fingerprint).
+find_package(OpenSSL REQUIRED)
 if(VS_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -35,9 +35,15 @@ struct LinkParams {
     QString password; // server_password
     // Ask for answers in the compact binary form (a server that does not know it answers JSON).
     bool binaryAnswers = true;
+    // TLS (server_tls): the server's certificate must be the pinned one when a fingerprint is set
+    // (whoever signed it), else signed by a certificate of the CA file and made out to the host.
+    // With neither, no connection is made: an unchecked certificate would let anyone in between.
+    bool tls = false;
+    QString caFile;      // server_ca_file: PEM, the certificate(s) to trust
+    QString fingerprint; // server_fingerprint: SHA-256 of the server's certificate, hex, colons allowed
 };
 
-// HTTP/1.1 with keep-alive, Basic authentication and gzip or binary answers.
+// HTTP/1.1 (over TLS when asked) with keep-alive, Basic authentication and gzip or binary answers.
 std::unique_ptr<MethodTransport> makeHttpTransport(const LinkParams& params);
 
 } // namespace vs::client
