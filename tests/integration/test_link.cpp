@@ -123,14 +123,15 @@ protected:
     Certificate other_;
 };
 
-// What a call ends in.
-enum class Outcome { Answered, CertificateRefused, SettingsRefused };
+// What a call ends in: an answer, a TLS refusal when the transport is made (the settings) or
+// when it calls (the handshake or the certificate), or another failure.
+enum class Outcome { Answered, SettingsRefused, TlsRefused, OtherFailure };
 
 Outcome callThrough(const LinkParams& params, QString& error) {
     std::unique_ptr<MethodTransport> transport;
     try {
         transport = makeHttpTransport(params);
-    } catch (const RemoteError& e) {
+    } catch (const TlsError& e) {
         error = e.text();
         return Outcome::SettingsRefused;
     }
@@ -138,9 +139,12 @@ Outcome callThrough(const LinkParams& params, QString& error) {
         const QByteArray answer = transport->post(kEchoPath, R"({"_parameters":[""]})");
         if (answer != kEchoAnswer) throw std::runtime_error("unexpected answer: " + answer.toStdString());
         return Outcome::Answered;
+    } catch (const TlsError& e) {
+        error = e.text();
+        return Outcome::TlsRefused;
     } catch (const RemoteError& e) {
         error = e.text();
-        return Outcome::CertificateRefused;
+        return Outcome::OtherFailure;
     }
 }
 
@@ -162,12 +166,12 @@ TEST_F(LinkTls, TheServersCertificateIsCheckedAsTheSettingsSay) {
         {"pinned, lower case without colons", local, pinLine(plainPin), Outcome::Answered},
         {"pin decides whoever signed it", local,
          "server_ca_file=trust/other.pem\n" + pinLine(ours_.fingerprint), Outcome::Answered},
-        {"another certificate pinned", local, pinLine(other_.fingerprint), Outcome::CertificateRefused},
+        {"another certificate pinned", local, pinLine(other_.fingerprint), Outcome::TlsRefused},
         {"pin wrong, signer trusted", local, "server_ca_file=trust/ours.pem\n" + pinLine(other_.fingerprint),
-         Outcome::CertificateRefused},
-        {"another signer trusted", local, "server_ca_file=trust/other.pem\n", Outcome::CertificateRefused},
+         Outcome::TlsRefused},
+        {"another signer trusted", local, "server_ca_file=trust/other.pem\n", Outcome::TlsRefused},
         {"trusted signer, other host name", QStringLiteral("localhost"), "server_ca_file=trust/ours.pem\n",
-         Outcome::CertificateRefused},
+         Outcome::TlsRefused},
         {"nothing to check against", local, "", Outcome::SettingsRefused},
         {"pin too short", local, pinLine(plainPin.left(40)), Outcome::SettingsRefused},
         {"pin not hex", local, pinLine(QString(plainPin).replace(0, 2, QStringLiteral("zz"))),
@@ -178,9 +182,10 @@ TEST_F(LinkTls, TheServersCertificateIsCheckedAsTheSettingsSay) {
         QString error;
         const LinkParams params = paramsWith(c.host, server.port(), "server_tls=1\n" + c.userLines);
         EXPECT_EQ(callThrough(params, error), c.expected) << c.what << ": " << error.toStdString();
-        if (c.expected == Outcome::CertificateRefused)
+        if (c.expected == Outcome::TlsRefused) {
             EXPECT_TRUE(error.startsWith(QStringLiteral("服务器证书无法验证")))
                 << c.what << ": " << error.toStdString();
+        }
         if (c.expected == Outcome::SettingsRefused) {
             EXPECT_TRUE(error.contains(QStringLiteral("server_ca_file")) ||
                         error.contains(QStringLiteral("server_fingerprint")))
@@ -213,7 +218,7 @@ TEST_F(LinkTls, TlsAgainstAPlainServerFailsWithoutHanging) {
         QString error;
         const LinkParams params =
             paramsWith(QStringLiteral("127.0.0.1"), plain.port(), "server_tls=1\n" + check);
-        EXPECT_EQ(callThrough(params, error), Outcome::CertificateRefused) << check.toStdString();
+        EXPECT_EQ(callThrough(params, error), Outcome::TlsRefused) << check.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("加密连接"))) << error.toStdString();
     }
 }

@@ -85,7 +85,18 @@ QString transportErrorText(httplib::Error e, const LinkParams& p, bool pinRefuse
     }
 }
 
-// A TLS client that checks the server's certificate as the settings say; throws RemoteError when
+bool isTlsFailure(httplib::Error e, bool pinRefused) {
+    return pinRefused || e == httplib::Error::SSLServerVerification || e == httplib::Error::SSLConnection ||
+           e == httplib::Error::SSLLoadingCerts;
+}
+
+[[noreturn]] void throwTransportError(httplib::Error e, const LinkParams& p, bool pinRefused) {
+    const QString text = transportErrorText(e, p, pinRefused);
+    if (isTlsFailure(e, pinRefused)) throw TlsError(text);
+    throw RemoteError(text);
+}
+
+// A TLS client that checks the server's certificate as the settings say; throws TlsError when
 // they do not allow any check.
 std::unique_ptr<httplib::ClientImpl> makeTlsClient(const LinkParams& p, const std::string& host, int port,
                                                    Pin& pin) {
@@ -93,7 +104,7 @@ std::unique_ptr<httplib::ClientImpl> makeTlsClient(const LinkParams& p, const st
     if (!p.fingerprint.trimmed().isEmpty()) {
         const auto expected = parseFingerprint(p.fingerprint.trimmed());
         if (!expected)
-            throw RemoteError(
+            throw TlsError(
                 QStringLiteral("服务器证书指纹（server_fingerprint）格式不对：应为 64 位十六进制数字"
                                "（可用冒号分隔），现为 %1")
                     .arg(p.fingerprint));
@@ -108,14 +119,14 @@ std::unique_ptr<httplib::ClientImpl> makeTlsClient(const LinkParams& p, const st
     }
     if (!p.caFile.isEmpty()) {
         if (!QFileInfo(p.caFile).isReadable())
-            throw RemoteError(QStringLiteral("无法读取信任的证书文件（server_ca_file）：%1").arg(p.caFile));
+            throw TlsError(QStringLiteral("无法读取信任的证书文件（server_ca_file）：%1").arg(p.caFile));
         client->set_ca_cert_path(p.caFile.toStdString());
         client->enable_server_certificate_verification(true);
         return client;
     }
-    throw RemoteError(QStringLiteral("已设置加密连接（server_tls=1），但没有设置信任的证书（server_ca_file）"
-                                     "或证书指纹（server_fingerprint），无法验证服务器证书，不能连接。"
-                                     "请在 SysSetup.ini 的 [user] 中设置其中之一。"));
+    throw TlsError(QStringLiteral("已设置加密连接（server_tls=1），但没有设置信任的证书（server_ca_file）"
+                                  "或证书指纹（server_fingerprint），无法验证服务器证书，不能连接。"
+                                  "请在 SysSetup.ini 的 [user] 中设置其中之一。"));
 }
 
 class HttpTransport final : public MethodTransport {
@@ -144,7 +155,7 @@ public:
         if (params_.binaryAnswers) headers.emplace("Accept", kBinaryAnswerType);
         pin_.refused = false;
         auto res = client_->Post(path, headers, body.constData(), size_t(body.size()), "application/json");
-        if (!res) throw RemoteError(transportErrorText(res.error(), params_, pin_.refused));
+        if (!res) throwTransportError(res.error(), params_, pin_.refused);
         QByteArray answer = QByteArray::fromStdString(res->body);
         if (res->status != 200) throw RemoteError(decodeError(answer), res->status);
         return answer;

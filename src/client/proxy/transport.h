@@ -21,6 +21,14 @@ private:
     int status_;
 };
 
+// The link's TLS settings allow no check of the server's certificate, or the server could not
+// be reached over TLS or showed a certificate that was refused: the address may be right, so the
+// operator is told why.
+class TlsError : public RemoteError {
+public:
+    using RemoteError::RemoteError;
+};
+
 class MethodTransport {
 public:
     virtual ~MethodTransport() = default;

@@ -16,6 +16,11 @@ std::unique_ptr<TServerMethods1Client> Server;
 ServerConnection Con1;
 
 namespace {
+QString& tlsFailure() {
+    static QString text;
+    return text;
+}
+
 TransportFactory& transportFactory() {
     static TransportFactory f = [](const LinkParams& p) { return makeHttpTransport(p); };
     return f;
@@ -102,7 +107,12 @@ void Open_Server() {
     QThread::msleep(1500);
 }
 
+QString linkTlsFailure() {
+    return tlsFailure();
+}
+
 bool Load_Server(const QString& host, const QString& port) {
+    tlsFailure().clear();
     try {
         Con1.close();
         Server.reset();
@@ -111,6 +121,9 @@ bool Load_Server(const QString& host, const QString& port) {
         if (!Con1.connected()) return false;
         Server = std::make_unique<TServerMethods1Client>(Con1.transport);
         return true;
+    } catch (const TlsError& e) {
+        tlsFailure() = e.text();
+        return false;
     } catch (const std::exception&) {
         return false;
     }

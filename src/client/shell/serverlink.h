@@ -47,6 +47,9 @@ bool localServerMissing(bool processFound, const std::function<bool()>& answersA
 // SoftVer 1 or 2 and the local server missing: starts the program beside the client.
 void Open_Server();
 bool Load_Server(const QString& host, const QString& port);
+// Why the last Load_Server failed when it was the TLS check (the settings or the certificate);
+// empty after a success or any other failure.
+QString linkTlsFailure();
 bool Test_Net();
 
 } // namespace vs::client
