@@ -203,13 +203,11 @@ QString commandLinePasswordWarning() {
 // Every installation knows the built-in password: it is good for this machine alone.
 QString defaultPasswordOnNetwork(const QString& address, const QString& configFile) {
     return QStringLiteral(
-               "VarnelSoft_Member_Server: will not listen on %1 with the built-in default link password, "
-               "which "
-               "every installation knows; %1 is reachable from the network.\n"
+               "VarnelSoft_Member_Server: will not listen on %1 with the built-in default link password,\n"
+               "which every installation knows; %1 is reachable from the network.\n"
                "Set a password of your own, in one of these ways:\n"
-               "  server_password_file=FILE in the [server] section of %2 (FILE holds the password on its "
-               "first "
-               "line; keep it readable by the server's account only)\n"
+               "  server_password_file=FILE in the [server] section of %2\n"
+               "    (its first line; keep it readable by the server's account only)\n"
                "  the environment variable %3\n"
                "  server_password=TEXT in the [server] section of %2\n"
                "and set the same server_password in the [user] section of each counter's SysSetup.ini.\n"
