@@ -8,6 +8,8 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_package(Threads REQUIRED)
 find_package(Boost 1.81 REQUIRED)
+# The server's TLS front; the client checks the member server's certificate itself (a pinned
+# fingerprint).
 find_package(OpenSSL REQUIRED)
 if(VS_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
         std::fputs(parsed.message.toUtf8().constData(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
+    for (const QString& warning : parsed.warnings)
+        std::fprintf(stderr, "VarnelSoft_Member_Server: %s\n", warning.toUtf8().constData());
     const ServerConfig& config = *parsed.config;
     try {
         if (config.database.backend == db::Backend::SQLite)

@@ -66,6 +66,26 @@ private Q_SLOTS:
         QCOMPARE(ini.readString(keys::userSection, keys::serverName), QStringLiteral("127.0.0.1"));
     }
 
+    // The address and port are right, but TLS is on with nothing to check the certificate
+    // against: the dialog says why the test failed.
+    void aTlsRefusalIsExplained() {
+        IniFile ini = sysSetupIni();
+        ini.writeBool(keys::userSection, keys::serverTls, true);
+        TF_Set_Data d;
+        d.Edit1->setText(QStringLiteral("127.0.0.1"));
+        d.Edit2->setText(server.portText());
+        d.Button1->click();
+        const QStringList shown = texts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("连接服务器失败！\n")), qPrintable(shown[0]));
+        QVERIFY2(shown[0].contains(QStringLiteral("server_fingerprint")), qPrintable(shown[0]));
+        QVERIFY(!d.Button2->isEnabled());
+
+        ini.writeBool(keys::userSection, keys::serverTls, false);
+        d.Button1->click();
+        QCOMPARE(texts(), QStringList{QStringLiteral("连接服务器成功！")});
+    }
+
     void emptyFieldsAreRefusedOnSave() {
         TF_Set_Data d;
         d.Button2->setEnabled(true);

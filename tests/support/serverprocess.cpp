@@ -28,10 +28,14 @@ void ServerProcess::start(int port) {
     // A test that dies must not leave its server behind (a server found by name would fool the
     // client's start-up, which starts the local server only when none runs).
     process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // The password goes through the environment, as a shop's service should pass it: the command
+    // line shows in the process list.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VS_SERVER_PASSWORD"), password_);
+    process_->setProcessEnvironment(environment);
     QStringList args{QStringLiteral("--config"),   QDir(dir_.path()).filePath(QStringLiteral("none.ini")),
                      QStringLiteral("--listen"),   QStringLiteral("127.0.0.1:%1").arg(port),
-                     QStringLiteral("--database"), dbPath_,
-                     QStringLiteral("--password"), password_};
+                     QStringLiteral("--database"), dbPath_};
     args += extraArgs_;
     process_->start(QStringLiteral(VS_SERVER_EXE), args);
     if (!process_->waitForStarted(10000)) throw std::runtime_error("member server did not start");

@@ -21,6 +21,14 @@ private:
     int status_;
 };
 
+// The link's TLS settings allow no check of the server's certificate, or the server could not
+// be reached over TLS or showed a certificate that was refused: the address may be right, so the
+// operator is told why.
+class TlsError : public RemoteError {
+public:
+    using RemoteError::RemoteError;
+};
+
 class MethodTransport {
 public:
     virtual ~MethodTransport() = default;
@@ -35,9 +43,15 @@ struct LinkParams {
     QString password; // server_password
     // Ask for answers in the compact binary form (a server that does not know it answers JSON).
     bool binaryAnswers = true;
+    // TLS (server_tls): the server's certificate must be the pinned one when a fingerprint is set
+    // (whoever signed it), else signed by a certificate of the CA file and made out to the host.
+    // With neither, no connection is made: an unchecked certificate would let anyone in between.
+    bool tls = false;
+    QString caFile;      // server_ca_file: PEM, the certificate(s) to trust
+    QString fingerprint; // server_fingerprint: SHA-256 of the server's certificate, hex, colons allowed
 };
 
-// HTTP/1.1 with keep-alive, Basic authentication and gzip or binary answers.
+// HTTP/1.1 (over TLS when asked) with keep-alive, Basic authentication and gzip or binary answers.
 std::unique_ptr<MethodTransport> makeHttpTransport(const LinkParams& params);
 
 } // namespace vs::client

@@ -16,16 +16,29 @@ std::unique_ptr<TServerMethods1Client> Server;
 ServerConnection Con1;
 
 namespace {
+QString& tlsFailure() {
+    static QString text;
+    return text;
+}
+
 TransportFactory& transportFactory() {
     static TransportFactory f = [](const LinkParams& p) { return makeHttpTransport(p); };
     return f;
 }
 
-QString serverPasswordSetting() {
-    return sysSetupIni().readString(keys::userSection, keys::serverPassword,
-                                    QString::fromLatin1(kDefaultServerPassword));
-}
 } // namespace
+
+LinkParams linkParamsFor(const QString& host, const QString& port, const QString& user) {
+    const IniFile ini = sysSetupIni();
+    LinkParams p{
+        host, port, user,
+        ini.readString(keys::userSection, keys::serverPassword, QString::fromLatin1(kDefaultServerPassword))};
+    p.tls = ini.readBool(keys::userSection, keys::serverTls, false);
+    const QString caFile = ini.readString(keys::userSection, keys::serverCaFile).trimmed();
+    if (!caFile.isEmpty()) p.caFile = QDir(workstationDir()).absoluteFilePath(caFile);
+    p.fingerprint = ini.readString(keys::userSection, keys::serverFingerprint).trimmed();
+    return p;
+}
 
 void setTransportFactory(TransportFactory factory) {
     transportFactory() = std::move(factory);
@@ -63,7 +76,7 @@ bool startsLocalServer(int softVer) {
 bool serverAnswersAt(const QString& host, const QString& port) {
     if (host.isEmpty() || port.isEmpty()) return false;
     ServerConnection probe;
-    probe.params = {host, port, makeClientGuid(), serverPasswordSetting()};
+    probe.params = linkParamsFor(host, port, makeClientGuid());
     try {
         probe.open();
     } catch (const RemoteError&) {
@@ -94,15 +107,23 @@ void Open_Server() {
     QThread::msleep(1500);
 }
 
+QString linkTlsFailure() {
+    return tlsFailure();
+}
+
 bool Load_Server(const QString& host, const QString& port) {
+    tlsFailure().clear();
     try {
         Con1.close();
         Server.reset();
-        Con1.params = {host, port, sGUID, serverPasswordSetting()};
+        Con1.params = linkParamsFor(host, port, sGUID);
         Con1.open();
         if (!Con1.connected()) return false;
         Server = std::make_unique<TServerMethods1Client>(Con1.transport);
         return true;
+    } catch (const TlsError& e) {
+        tlsFailure() = e.text();
+        return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -32,6 +32,8 @@ using TransportFactory = std::function<std::unique_ptr<MethodTransport>(const Li
 void setTransportFactory(TransportFactory factory);
 
 QString makeClientGuid();
+// The link to host:port as this workstation's SysSetup.ini sets it: the password and TLS.
+LinkParams linkParamsFor(const QString& host, const QString& port, const QString& user);
 bool GetServer(QString& server_name, QString& server_port);
 bool FindProcess(const QString& fileName);
 // SoftVer 1 or 2: the member server runs on this machine and the client starts it.
@@ -45,6 +47,9 @@ bool localServerMissing(bool processFound, const std::function<bool()>& answersA
 // SoftVer 1 or 2 and the local server missing: starts the program beside the client.
 void Open_Server();
 bool Load_Server(const QString& host, const QString& port);
+// Why the last Load_Server failed when it was the TLS check (the settings or the certificate);
+// empty after a success or any other failure.
+QString linkTlsFailure();
 bool Test_Net();
 
 } // namespace vs::client

@@ -47,7 +47,10 @@ void TF_Set_Data::test() {
         ui::MessageBox::notice(this, QStringLiteral("连接服务器成功！"));
         Button2->setEnabled(true);
     } else {
-        ui::MessageBox::notice(this, QStringLiteral("连接服务器失败！"));
+        // A certificate that was refused needs its reason: the address and port may be right.
+        const QString tls = linkTlsFailure();
+        ui::MessageBox::notice(this, QStringLiteral("连接服务器失败！") +
+                                         (tls.isEmpty() ? QString() : u'\n' + tls));
     }
 }
 

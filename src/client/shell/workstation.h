@@ -22,6 +22,11 @@ inline const QString serverName = QStringLiteral("server_name");
 inline const QString serverPort = QStringLiteral("server_port");
 inline const QString softVer = QStringLiteral("SoftVer");
 inline const QString serverPassword = QStringLiteral("server_password");
+// TLS to the member server: on (1) or off (0), the certificates to trust (a PEM file, relative to
+// the workstation folder), the pinned SHA-256 fingerprint of the server's certificate.
+inline const QString serverTls = QStringLiteral("server_tls");
+inline const QString serverCaFile = QStringLiteral("server_ca_file");
+inline const QString serverFingerprint = QStringLiteral("server_fingerprint");
 } // namespace keys
 
 } // namespace vs::client
