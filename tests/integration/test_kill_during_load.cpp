@@ -348,7 +348,7 @@ TEST_P(KillDuringLoad, NothingAcknowledgedIsLostAndEveryFigureEqualsItsHistory) 
     EXPECT_GT(ledger.acknowledged.load(), rounds() * 10) << "the load hardly ran";
     if (GetParam() == vs::Backend::SQLite) {
         server_.stop();
-        db::SqliteConnection file(server_.databasePath().toStdString());
+        db::SqliteConnection file(server_.databasePath().toStdString(), db::ConnectionLimits{});
         EXPECT_EQ(file.scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
     }
     std::printf("%d operations acknowledged, %d calls lost to the kills\n", ledger.acknowledged.load(),
