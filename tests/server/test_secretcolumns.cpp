@@ -76,10 +76,12 @@ const Case kQueries[] = {
     {"select U_Pass as p from Users where p like '$%'", Outcome::Refused},
     {"select m.M_id from Member m join Users u on u.U_Pass<>m.M_Pass", Outcome::Refused},
     {"select count(*) from Users where U_Pass in ('a','b')", Outcome::Refused},
-    // A table's whole row, or the database's samples of its columns: refused.
+    // A table's whole row, the database's samples of its columns, a query run from a text: refused.
     {"select u from Users u", Outcome::Refused},
     {"select count(u.*) from Users u", Outcome::Refused},
     {"select histogram_bounds from pg_stats where attname='u_pass'", Outcome::Refused},
+    {"select query_to_xml('select u_pass from users', true, false, '')", Outcome::Refused},
+    {"select table_to_xml('member', true, false, '')", Outcome::Refused},
     // Tests for emptiness, wherever a condition stands: answered.
     {"select count(*) from Users where U_Pass<>''", Outcome::Answered},
     {"select U_Name from Users where U_Pass<>'' and U_Pass is not null", Outcome::Answered},
@@ -228,6 +230,8 @@ const Write kWrites[] = {
      Written::PgRefused},
     {"insert into Users(U_Pass,U_Name,id) select 'pw1','bob','9'", Account::Bob, "pw1", Written::Stored},
     {"insert into Member(M_id,M_Name,M_Pass) values('m10','李四','')", Account::M10, "", Written::Stored},
+    {"insert into Member(M_Pass,M_id,M_Name) values(N'4321','m10','李四')", Account::M10, "4321",
+     Written::Stored},
     {"insert into Users(id,U_Name,U_Pass) select '9','bob',U_Name from Users where U_Name='admin'",
      Account::Bob, "", Written::Refused},
     {"insert into Users(id,U_Name,U_Pass) values('9','bob',upper('pw1'))", Account::Bob, "",

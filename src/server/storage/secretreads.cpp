@@ -30,8 +30,9 @@ using sql::SelectItem;
         "密码由服务器核对。");
 }
 
-[[noreturn]] void refuseStatistics() {
-    throw DatabaseError("不能读取数据库的统计表：其中保存着各列数据的样本。");
+[[noreturn]] void refuseIndirectReads() {
+    throw DatabaseError(
+        "不能读取数据库的统计表，也不能使用按文字执行查询或导出整张表的函数：它们会绕过密码列的保护。");
 }
 
 bool isWordIn(const Node& n, std::initializer_list<std::string_view> words) {
@@ -54,20 +55,39 @@ bool isEquality(const Node& n) {
     return n.isSymbol("=") || n.isSymbol("==") || n.isSymbol("<>") || n.isSymbol("!=");
 }
 
-// The statistics the databases keep hold samples of the columns' values, the hashes included.
-bool namesStatistics(const Node& n) {
-    static constexpr std::string_view tables[] = {
-        "pg_stats",     "pg_statistic", "pg_stats_ext", "pg_stats_ext_exprs", "pg_statistic_ext_data",
-        "sqlite_stat1", "sqlite_stat3", "sqlite_stat4"};
-    return isNameNode(n) && std::any_of(std::begin(tables), std::end(tables),
+// Ways to read a column's values without naming it: the statistics the databases keep (samples
+// of the values, the hashes included), and PostgreSQL's functions that run a query given as text
+// or export a table given by name.
+bool readsIndirectly(const Node& n) {
+    static constexpr std::string_view names[] = {"pg_stats",
+                                                 "pg_statistic",
+                                                 "pg_stats_ext",
+                                                 "pg_stats_ext_exprs",
+                                                 "pg_statistic_ext_data",
+                                                 "sqlite_stat1",
+                                                 "sqlite_stat3",
+                                                 "sqlite_stat4",
+                                                 "ts_stat",
+                                                 "query_to_xml",
+                                                 "query_to_xmlschema",
+                                                 "query_to_xml_and_xmlschema",
+                                                 "table_to_xml",
+                                                 "table_to_xmlschema",
+                                                 "table_to_xml_and_xmlschema",
+                                                 "cursor_to_xml",
+                                                 "schema_to_xml",
+                                                 "schema_to_xml_and_xmlschema",
+                                                 "database_to_xml",
+                                                 "database_to_xml_and_xmlschema"};
+    return isNameNode(n) && std::any_of(std::begin(names), std::end(names),
                                         [&](std::string_view t) { return sql::sameWord(n.text, t); });
 }
 
-// True when a node anywhere names a password column, a table that has one, or the statistics.
+// True when a node anywhere names a password column, a table that has one, or an indirect read.
 bool mentionsSecrets(const NodeList& l) {
     return std::any_of(l.begin(), l.end(), [](const Node& n) {
         if (n.kind == NodeKind::Group) return mentionsSecrets(n.children);
-        return isNameNode(n) && (isSecretColumnName(n.text) || isSecretTable(n.text) || namesStatistics(n));
+        return isNameNode(n) && (isSecretColumnName(n.text) || isSecretTable(n.text) || readsIndirectly(n));
     });
 }
 
@@ -332,7 +352,7 @@ private:
 
     size_t step(const NodeList& l, size_t i, Place place, const std::vector<bool>& ands) {
         const Node& n = l[i];
-        if (namesStatistics(n)) refuseStatistics();
+        if (readsIndirectly(n)) refuseIndirectReads();
         if (const auto end = emptinessTestEnd(l, i, ands)) return *end;
         if (n.kind == NodeKind::Group) {
             const bool exists = i > 0 && l[i - 1].isWord("exists");
