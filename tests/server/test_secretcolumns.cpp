@@ -65,6 +65,7 @@ const Case kQueries[] = {
     {"select U_Pass p from Users order by p", Outcome::Refused},
     {"select U_Name, U_Pass from Users order by 2", Outcome::Refused},
     {"select * from Users order by 3", Outcome::Refused},
+    {"select U_Pass, U_Name from Users order by U_Name, 001", Outcome::Refused},
     {"select count(*) from Member group by M_Pass", Outcome::Refused},
     // Compared with anything but the empty text, also through an alias: refused.
     {"select U_Name from Users where U_Pass like '$argon2%'", Outcome::Refused},

@@ -212,6 +212,16 @@ std::optional<size_t> emptinessTestEnd(const NodeList& l, size_t i, const std::v
     return std::nullopt;
 }
 
+// A column's position in ORDER BY or GROUP BY ("order by 2", "order by 02"); `which` when given.
+bool isPosition(const Node& n, std::optional<size_t> which = std::nullopt) {
+    if (n.kind != NodeKind::Number ||
+        !std::all_of(n.text.begin(), n.text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const size_t digits = n.text.find_first_not_of('0');
+    const std::string value = digits == std::string::npos ? "0" : n.text.substr(digits);
+    return !which || value == std::to_string(*which);
+}
+
 // A '*' standing for columns: "select *", ", *", "t.*", "returning *" (not count(*) nor a product).
 bool isStarItem(const NodeList& l, size_t i) {
     return l[i].isSymbol("*") && i > 0 &&
@@ -334,9 +344,9 @@ private:
             while (end < l.size() && !isWordIn(l[end], {"limit", "offset", "having", "order", "window"}))
                 ++end;
             for (const Range& r : sql::commaSeparated(l, {i + 1, end})) {
-                if (r.begin >= r.end || l[r.begin].kind != NodeKind::Number) continue;
-                const size_t n = std::stoul(l[r.begin].text);
-                if (secretStar || std::find(positions.begin(), positions.end(), n) != positions.end())
+                if (r.begin >= r.end || !isPosition(l[r.begin])) continue;
+                if (secretStar || std::any_of(positions.begin(), positions.end(),
+                                              [&](size_t p) { return isPosition(l[r.begin], p); }))
                     refuse();
             }
         }
