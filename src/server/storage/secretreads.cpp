@@ -1,6 +1,7 @@
 #include "server/storage/secretreads.h"
 
 #include "server/sql/analysis.h"
+#include "server/sql/clientstatements.h"
 #include "server/sql/selectitems.h"
 #include "server/storage/connection.h"
 #include "server/storage/secretcolumns.h"
@@ -56,31 +57,16 @@ bool isEquality(const Node& n) {
 }
 
 // Ways to read a column's values without naming it: the statistics the databases keep (samples
-// of the values, the hashes included), and PostgreSQL's functions that run a query given as text
-// or export a table given by name.
+// of the values, the hashes included), and the functions refused to client SQL altogether, which
+// include PostgreSQL's that run a query given as text or export a table given by name.
 bool readsIndirectly(const Node& n) {
-    static constexpr std::string_view names[] = {"pg_stats",
-                                                 "pg_statistic",
-                                                 "pg_stats_ext",
-                                                 "pg_stats_ext_exprs",
-                                                 "pg_statistic_ext_data",
-                                                 "sqlite_stat1",
-                                                 "sqlite_stat3",
-                                                 "sqlite_stat4",
-                                                 "ts_stat",
-                                                 "query_to_xml",
-                                                 "query_to_xmlschema",
-                                                 "query_to_xml_and_xmlschema",
-                                                 "table_to_xml",
-                                                 "table_to_xmlschema",
-                                                 "table_to_xml_and_xmlschema",
-                                                 "cursor_to_xml",
-                                                 "schema_to_xml",
-                                                 "schema_to_xml_and_xmlschema",
-                                                 "database_to_xml",
-                                                 "database_to_xml_and_xmlschema"};
-    return isNameNode(n) && std::any_of(std::begin(names), std::end(names),
-                                        [&](std::string_view t) { return sql::sameWord(n.text, t); });
+    static constexpr std::string_view statistics[] = {
+        "pg_stats",     "pg_statistic", "pg_stats_ext", "pg_stats_ext_exprs", "pg_statistic_ext_data",
+        "sqlite_stat1", "sqlite_stat3", "sqlite_stat4"};
+    if (!isNameNode(n)) return false;
+    return sql::isRefusedFunction(n.text) ||
+           std::any_of(std::begin(statistics), std::end(statistics),
+                       [&](std::string_view t) { return sql::sameWord(n.text, t); });
 }
 
 // True when a node anywhere names a password column, a table that has one, or an indirect read.
