@@ -2,6 +2,7 @@
 // well-known password on a network address, and the client's TLS checks of the server's
 // certificate (a trusted signer or a pinned fingerprint) as the workstation's settings ask.
 
+#include "proxy/servermethods.h"
 #include "proxy/transport.h"
 #include "serverprocess.h"
 #include "shell/serverlink.h"
@@ -220,6 +221,37 @@ TEST_F(LinkTls, TlsAgainstAPlainServerFailsWithoutHanging) {
             paramsWith(QStringLiteral("127.0.0.1"), plain.port(), "server_tls=1\n" + check);
         EXPECT_EQ(callThrough(params, error), Outcome::TlsRefused) << check.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("加密连接"))) << error.toStdString();
+    }
+}
+
+// End to end: the counter's own link to the member server speaking TLS with its certificate.
+TEST_F(LinkTls, TheCounterCallsItsMemberServerOverTlsWhenTheCertificateIsTheOneItTrusts) {
+    const QString settings = QDir(station_.path()).filePath(QStringLiteral("server.ini"));
+    writeFile(settings, "[server]\ntls_certificate=" + ours_.certificate.toUtf8() +
+                            "\ntls_key=" + ours_.key.toUtf8() + "\n");
+    ServerProcess server({QStringLiteral("--config"), settings});
+    struct Case {
+        const char* what;
+        QByteArray userLines; // besides server_tls=1
+        bool answered;
+    };
+    const Case cases[] = {
+        {"pinned", pinLine(ours_.fingerprint), true},
+        {"trusted signer", "server_ca_file=trust/ours.pem\n", true},
+        {"another certificate pinned", pinLine(other_.fingerprint), false},
+        {"another signer trusted", "server_ca_file=trust/other.pem\n", false},
+    };
+    for (const Case& c : cases) {
+        LinkParams params =
+            paramsWith(QStringLiteral("127.0.0.1"), server.portText(), "server_tls=1\n" + c.userLines);
+        params.password = server.password();
+        TServerMethods1Client counter(std::shared_ptr<MethodTransport>(makeHttpTransport(params)));
+        try {
+            EXPECT_EQ(counter.EchoString(QStringLiteral("会员")), QStringLiteral("会员")) << c.what;
+            EXPECT_TRUE(c.answered) << c.what;
+        } catch (const TlsError& e) {
+            EXPECT_FALSE(c.answered) << c.what << ": " << e.text().toStdString();
+        }
     }
 }
 
