@@ -1,6 +1,7 @@
 #include "common/querybatch.h"
 
 #include "common/binarywire.h"
+#include "common/callerinput.h"
 
 namespace vs {
 
@@ -21,7 +22,8 @@ DataSet statementsPacket(const QStringList& statements) {
 }
 
 QStringList statementsOf(const DataSet& packet) {
-    const int column = packet.fieldIndexOrThrow(kStatement);
+    PacketRow(packet).require(kStatement);
+    const int column = packet.fieldIndex(kStatement);
     QStringList out;
     out.reserve(packet.rowCount());
     for (int r = 0; r < packet.rowCount(); ++r)

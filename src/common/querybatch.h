@@ -19,7 +19,7 @@ struct QueryAnswer {
 };
 
 DataSet statementsPacket(const QStringList& statements);
-// Throws DataSetError when the packet has no statement field.
+// Throws BadRequest (common/callerinput.h) when the packet has no statement field.
 QStringList statementsOf(const DataSet& packet);
 
 DataSet answersPacket(const std::vector<QueryAnswer>& answers);
