@@ -1,19 +1,17 @@
 #include "common/querybatch.h"
 
 #include "common/binarywire.h"
-#include "common/callerinput.h"
 
 namespace vs {
 
 namespace {
-constexpr auto kStatement = u"SqlStr";
 constexpr auto kResult = u"Result";
 constexpr auto kMessage = u"Result_Str";
 constexpr auto kRows = u"Packet";
 } // namespace
 
 DataSet statementsPacket(const QStringList& statements) {
-    DataSet ds({{QString::fromUtf16(kStatement), FieldType::Memo, 0}});
+    DataSet ds({{kStatementField.toString(), FieldType::Memo, 0}});
     ds.reserveRows(int(statements.size()));
     for (const QString& s : statements)
         ds.appendRowValues({s});
@@ -22,8 +20,7 @@ DataSet statementsPacket(const QStringList& statements) {
 }
 
 QStringList statementsOf(const DataSet& packet) {
-    PacketRow(packet).require(kStatement);
-    const int column = packet.fieldIndex(kStatement);
+    const int column = packet.fieldIndexOrThrow(kStatementField);
     QStringList out;
     out.reserve(packet.rowCount());
     for (int r = 0; r < packet.rowCount(); ++r)

@@ -18,8 +18,11 @@ struct QueryAnswer {
     DataSet rows;
 };
 
+// The one field of a statements packet: a row a statement.
+inline constexpr QStringView kStatementField = u"SqlStr";
+
 DataSet statementsPacket(const QStringList& statements);
-// Throws BadRequest (common/callerinput.h) when the packet has no statement field.
+// Throws DataSetError when the packet has no statement field.
 QStringList statementsOf(const DataSet& packet);
 
 DataSet answersPacket(const std::vector<QueryAnswer>& answers);

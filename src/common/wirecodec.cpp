@@ -76,11 +76,10 @@ QVariant readCell(const QJsonValue& j, FieldType type, const char* what) {
         return int(d);
     }
     case FieldType::LargeInt: {
-        // 2^63 is the first double past the range; every double below it converts exactly.
-        const double d = j.toDouble(std::nan(""));
-        if (!j.isDouble() || d != std::floor(d) || d < -0x1p63 || d >= 0x1p63)
-            fail(what, QStringLiteral("expected an integer cell"));
-        return qlonglong(d);
+        // toInteger answers its default for a number that is no whole qint64: two defaults tell.
+        const qint64 v = j.toInteger(0);
+        if (!j.isDouble() || v != j.toInteger(1)) fail(what, QStringLiteral("expected an integer cell"));
+        return qlonglong(v);
     }
     case FieldType::Boolean:
         if (!j.isBool()) fail(what, QStringLiteral("expected a boolean cell"));

@@ -124,13 +124,15 @@ const QStringList kPacketFields = {
     QStringLiteral("SqlStr"),
 };
 
-// A packet of one row: every field of kPacketFields but `dropped`, of one type, holding value.
-QJsonValue packetOf(const QString& type, const QJsonValue& value, const QString& dropped = {}) {
+// A packet of one row: every field of kPacketFields but `dropped`, of one type, holding value, or
+// the value of `others` for the fields it names.
+QJsonValue packetOf(const QString& type, const QJsonValue& value, const QString& dropped = {},
+                    const QJsonObject& others = {}) {
     QJsonArray fields, row;
     for (const QString& name : kPacketFields) {
         if (name == dropped) continue;
         fields.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("type"), type}});
-        row.append(value);
+        row.append(others.contains(name) ? others.value(name) : value);
     }
     return QJsonObject{{QStringLiteral("packet"), QJsonObject{{QStringLiteral("fields"), fields},
                                                               {QStringLiteral("rows"), QJsonArray{row}}}}};
@@ -193,6 +195,12 @@ std::vector<Shape> badValuesOf(WireKind kind) {
             {"texts abc", packetOf(QStringLiteral("string"), QStringLiteral("abc")), kAlways},
             {"floats 1e308", packetOf(QStringLiteral("float"), 1e308), kAlways},
             {"floats 9e14", packetOf(QStringLiteral("float"), 9e14), kAlways},
+            {"quantities past the range",
+             packetOf(QStringLiteral("float"), 1, {},
+                      {{QStringLiteral("Amount"), 1e300},
+                       {QStringLiteral("Exchange_Amount"), 1e300},
+                       {QStringLiteral("S_Amount"), 1e300}}),
+             kAlways},
             {"currency cells 1e308", packetOf(QStringLiteral("currency"), 1e308), kAlways},
             {"largest integers", packetOf(QStringLiteral("integer"), 2147483647), kAlways},
             {"large integers 9.3e18", packetOf(QStringLiteral("largeint"), 9.3e18), kAlways},

@@ -25,7 +25,7 @@ SaleLine readLine(const DataSet& p, bool timed) {
     line.price = r.money(u"Price");
     line.memberPrice = r.money(u"Member_Price");
     line.rebate = r.number(u"Rebate", 1.0);
-    line.quantity = goods::thousandths(r.number(u"Amount"));
+    line.quantity = withCallerFigures([&] { return goods::thousandths(r.number(u"Amount")); });
     // The dialog puts the goods' cost price into the line's Profit field.
     line.unitCost = r.money(u"Profit");
     line.timed = timed;

@@ -146,7 +146,7 @@ StockOrder stockOrderFromPacket(DataSet p, MoveKind kind) {
         line.price = r.money(u"Price");
         line.quantity = r.number(u"Amount");
         if (line.goodsId.isEmpty()) refuse(QStringLiteral("商品编号不能为空！"));
-        if (thousandths(line.quantity) == 0)
+        if (withCallerFigures([&] { return thousandths(line.quantity); }) == 0)
             refuse(QStringLiteral("商品“%1”的数量不能为0").arg(line.goodsId));
         o.lines.push_back(line);
         if (o.operatorName.isEmpty()) o.operatorName = r.text(u"U_Name");

@@ -173,6 +173,7 @@ std::int64_t giftPoints(double quantity, int pointsPerUnit) {
 }
 
 ExchangeOrder exchangeOrderFromPacket(const QString& card, const QString& operatorName, DataSet p) {
+    if (p.isEmpty()) refuseNoGifts();
     ExchangeOrder order{card, operatorName, {}};
     const PacketRow r(p);
     for (const auto field : {u"G_id", u"Exchange_Amount"})
@@ -184,7 +185,6 @@ ExchangeOrder exchangeOrderFromPacket(const QString& card, const QString& operat
         line.remark = r.text(u"Exchange_Bz");
         order.lines.push_back(line);
     }
-    if (order.lines.empty()) refuseNoGifts();
     return order;
 }
 
