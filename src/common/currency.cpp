@@ -10,13 +10,13 @@ namespace {
 
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b) {
     std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("金额超出范围");
+    if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error(kAmountOutOfRange);
     return r;
 }
 
 std::int64_t checkedMul(std::int64_t a, std::int64_t b) {
     std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("金额超出范围");
+    if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error(kAmountOutOfRange);
     return r;
 }
 
@@ -49,12 +49,13 @@ Currency Currency::fromYuan(std::int64_t yuan) {
 }
 
 Currency Currency::fromDouble(double value, RoundingMode mode) {
-    if (!std::isfinite(value)) throw std::invalid_argument("金额不是有效数字");
+    if (std::isnan(value)) throw std::invalid_argument(kAmountNotANumber);
+    if (!std::isfinite(value)) throw std::overflow_error(kAmountOutOfRange);
     // Go through the shortest decimal text of the double, so that 0.1 + 0.2 style noise
     // (0.30000000000000004) and values like 1.00005 round as their decimal form says.
     const QString text = QString::number(value, 'g', 15);
     if (auto c = parse(text, mode)) return *c;
-    throw std::overflow_error("金额超出范围");
+    throw std::overflow_error(kAmountOutOfRange);
 }
 
 std::optional<Currency> Currency::parse(QStringView text, RoundingMode mode) {
@@ -156,7 +157,7 @@ Currency Currency::rounded(int decimals, RoundingMode mode) const {
 }
 
 Currency Currency::operator-() const {
-    if (raw_ == std::numeric_limits<std::int64_t>::min()) throw std::overflow_error("金额超出范围");
+    if (raw_ == std::numeric_limits<std::int64_t>::min()) throw std::overflow_error(kAmountOutOfRange);
     return Currency(-raw_);
 }
 

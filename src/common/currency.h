@@ -10,6 +10,11 @@
 
 namespace vs {
 
+// What an amount past the range says (std::overflow_error of the arithmetic and conversions).
+inline constexpr const char* kAmountOutOfRange = "金额超出范围";
+// What a floating amount that is no number says (std::invalid_argument of fromDouble).
+inline constexpr const char* kAmountNotANumber = "金额不是有效数字";
+
 // The three roundings the shop's money passes through.
 enum class RoundingMode {
     HalfEven,         // nearest, halves to the even neighbour

@@ -5,14 +5,13 @@
 namespace vs {
 
 namespace {
-constexpr auto kStatement = u"SqlStr";
 constexpr auto kResult = u"Result";
 constexpr auto kMessage = u"Result_Str";
 constexpr auto kRows = u"Packet";
 } // namespace
 
 DataSet statementsPacket(const QStringList& statements) {
-    DataSet ds({{QString::fromUtf16(kStatement), FieldType::Memo, 0}});
+    DataSet ds({{kStatementField.toString(), FieldType::Memo, 0}});
     ds.reserveRows(int(statements.size()));
     for (const QString& s : statements)
         ds.appendRowValues({s});
@@ -21,7 +20,7 @@ DataSet statementsPacket(const QStringList& statements) {
 }
 
 QStringList statementsOf(const DataSet& packet) {
-    const int column = packet.fieldIndexOrThrow(kStatement);
+    const int column = packet.fieldIndexOrThrow(kStatementField);
     QStringList out;
     out.reserve(packet.rowCount());
     for (int r = 0; r < packet.rowCount(); ++r)

@@ -18,6 +18,9 @@ struct QueryAnswer {
     DataSet rows;
 };
 
+// The one field of a statements packet: a row a statement.
+inline constexpr QStringView kStatementField = u"SqlStr";
+
 DataSet statementsPacket(const QStringList& statements);
 // Throws DataSetError when the packet has no statement field.
 QStringList statementsOf(const DataSet& packet);

@@ -44,6 +44,22 @@ void writeCell(JsonWriter& w, const QVariant& v, FieldType type) {
     }
 }
 
+// Money as a number (a cell) or a text; a figure past Currency's range says so.
+Currency readMoney(const QJsonValue& j, const char* what, const QString& expected) {
+    if (j.isDouble()) {
+        try {
+            return Currency::fromDouble(j.toDouble());
+        } catch (const std::overflow_error&) {
+            fail(what, QString::fromUtf8(kAmountOutOfRange));
+        }
+    }
+    if (!j.isString()) fail(what, expected);
+    if (const auto c = Currency::parse(j.toString())) return *c;
+    bool isNumber = false;
+    const double d = j.toString().trimmed().toDouble(&isNumber);
+    fail(what, isNumber && !std::isnan(d) ? QString::fromUtf8(kAmountOutOfRange) : expected);
+}
+
 QVariant readCell(const QJsonValue& j, FieldType type, const char* what) {
     if (j.isNull() || j.isUndefined()) return {};
     switch (type) {
@@ -59,18 +75,17 @@ QVariant readCell(const QJsonValue& j, FieldType type, const char* what) {
             fail(what, QStringLiteral("expected an integer cell"));
         return int(d);
     }
-    case FieldType::LargeInt:
-        if (!j.isDouble()) fail(what, QStringLiteral("expected an integer cell"));
-        return qlonglong(j.toInteger());
+    case FieldType::LargeInt: {
+        // toInteger answers its default for a number that is no whole qint64: two defaults tell.
+        const qint64 v = j.toInteger(0);
+        if (!j.isDouble() || v != j.toInteger(1)) fail(what, QStringLiteral("expected an integer cell"));
+        return qlonglong(v);
+    }
     case FieldType::Boolean:
         if (!j.isBool()) fail(what, QStringLiteral("expected a boolean cell"));
         return j.toBool();
-    case FieldType::Currency: {
-        if (j.isDouble()) return QVariant::fromValue(Currency::fromDouble(j.toDouble()));
-        const auto c = Currency::parse(j.toString());
-        if (!j.isString() || !c) fail(what, QStringLiteral("expected a currency cell"));
-        return QVariant::fromValue(*c);
-    }
+    case FieldType::Currency:
+        return QVariant::fromValue(readMoney(j, what, QStringLiteral("expected a currency cell")));
     case FieldType::Float:
         if (!j.isDouble()) fail(what, QStringLiteral("expected a number cell"));
         return j.toDouble();
@@ -149,9 +164,9 @@ WireValue readWireValue(const QJsonValue& j, WireKind kind, const char* what) {
         if (!j.isBool()) fail(what, kindMismatch(kind));
         return j.toBool();
     case WireKind::CURRENCY: {
-        const auto c = j.isString() ? Currency::parse(j.toString()) : std::nullopt;
-        if (!c) fail(what, QStringLiteral("expected currency as a text such as \"12.5000\""));
-        return *c;
+        const QString expected = QStringLiteral("expected currency as a text such as \"12.5000\"");
+        if (!j.isString()) fail(what, expected);
+        return readMoney(j, what, expected);
     }
     case WireKind::DATETIME: {
         if (j.isNull() || (j.isString() && j.toString().isEmpty())) return QDateTime();

@@ -123,6 +123,40 @@ TEST(WireCodec, BadRequestsAreRefusedWithReadableTexts) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
+    // The cells of a packet and money texts past their range.
+    const MethodInfo& list = methodInfo(MethodId::GetSearchDataList);
+    const auto withCell = [](const char* type, const char* cell) {
+        return QByteArray(R"({"_parameters":["",{"packet":{"fields":[{"name":"F","type":")") + type +
+               R"("}],"rows":[[)" + cell + "]]}},null]}";
+    };
+    const std::pair<QByteArray, const char*> cells[] = {
+        {withCell("currency", "1e308"), "金额超出范围"},
+        {withCell("currency", R"("-1e308")"), "金额超出范围"},
+        {withCell("currency", R"("abc")"), "currency"},
+        {withCell("largeint", "9.3e18"), "integer"},
+        {withCell("largeint", "1.5"), "integer"},
+        {withCell("integer", "2147483648"), "integer"},
+    };
+    for (const auto& [body, mentions] : cells) {
+        SCOPED_TRACE(body.toStdString());
+        try {
+            decodeRequest(list, body);
+            ADD_FAILURE() << "accepted";
+        } catch (const WireError& e) {
+            EXPECT_NE(std::string(e.what()).find(mentions), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(std::get<RemoteVariant>(decodeRequest(list, withCell("largeint", "-9007199254740992"))[1])
+                  .packet()
+                  .value(0, 0),
+              QVariant(qlonglong(-9007199254740992)));
+    const MethodInfo& money = methodInfo(MethodId::UpdateBank_Card);
+    try {
+        decodeRequest(money, R"({"_parameters":["922337203685478",""]})");
+        ADD_FAILURE() << "accepted";
+    } catch (const WireError& e) {
+        EXPECT_NE(std::string(e.what()).find("金额超出范围"), std::string::npos) << e.what();
+    }
     const MethodInfo& transfer = methodInfo(MethodId::czydl);
     EXPECT_THROW(decodeRequest(transfer, R"({"_parameters":["","admin","x",1.5]})"), WireError);
     EXPECT_THROW(decodeRequest(transfer, R"({"_parameters":["","admin","x",4294967296]})"), WireError);

@@ -1,5 +1,6 @@
 #include "server/checkout/bills.h"
 
+#include "common/callerinput.h"
 #include "common/datetext.h"
 #include "server/checkout/billlines.h"
 #include "server/members/levelupgrade.h"
@@ -345,17 +346,15 @@ HeldOrder heldOrderFromPacket(const DataSet& header) {
     DataSet p = header;
     p.first();
     if (p.isEmpty()) refuse(QStringLiteral("挂单资料为空，无法挂单！"));
-    const auto text = [&](QStringView f) {
-        return p.hasField(f) && !p.field(f).isNull() ? p.field(f).asString() : QString();
-    };
+    const PacketRow r(p);
     HeldOrder o;
-    o.member = text(u"M_id").trimmed();
-    o.operatorName = text(u"U_Name");
-    o.remark = text(u"Consume_BZ");
-    o.childCard = text(u"C_M_ID").trimmed();
-    o.id = text(u"id").trimmed();
-    o.branch = text(u"C_Name");
-    o.amount = p.hasField(u"Debt") ? Currency::fromDouble(p.field(u"Debt").asFloat()) : Currency();
+    o.member = r.text(u"M_id").trimmed();
+    o.operatorName = r.text(u"U_Name");
+    o.remark = r.text(u"Consume_BZ");
+    o.childCard = r.text(u"C_M_ID").trimmed();
+    o.id = r.text(u"id").trimmed();
+    o.branch = r.text(u"C_Name");
+    o.amount = r.money(u"Debt");
     return o;
 }
 

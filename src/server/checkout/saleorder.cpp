@@ -1,5 +1,6 @@
 #include "server/checkout/saleorder.h"
 
+#include "common/callerinput.h"
 #include "server/goods/stockmoves.h"
 #include "server/rules/refusal.h"
 
@@ -15,34 +16,22 @@ using members::Refused;
     throw Refused(members::kRefusedWithText, reason);
 }
 
-QString text(DataSet& p, QStringView field) {
-    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asString() : QString();
-}
-
-double number(DataSet& p, QStringView field) {
-    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asFloat() : 0.0;
-}
-
-// Money fields arrive as floating point; they become fixed point once, here.
-Currency money(DataSet& p, QStringView field) {
-    return Currency::fromDouble(number(p, field));
-}
-
-SaleLine readLine(DataSet& p, bool timed) {
+SaleLine readLine(const DataSet& p, bool timed) {
+    const PacketRow r(p);
     SaleLine line;
-    line.goodsId = text(p, u"G_id").trimmed();
-    line.name = text(p, u"g_name");
-    line.unit = text(p, u"G_Unit");
-    line.price = money(p, u"Price");
-    line.memberPrice = money(p, u"Member_Price");
-    line.rebate = p.hasField(u"Rebate") && !p.field(u"Rebate").isNull() ? number(p, u"Rebate") : 1.0;
-    line.quantity = goods::thousandths(number(p, u"Amount"));
+    line.goodsId = r.text(u"G_id").trimmed();
+    line.name = r.text(u"g_name");
+    line.unit = r.text(u"G_Unit");
+    line.price = r.money(u"Price");
+    line.memberPrice = r.money(u"Member_Price");
+    line.rebate = r.number(u"Rebate", 1.0);
+    line.quantity = withCallerFigures([&] { return goods::thousandths(r.number(u"Amount")); });
     // The dialog puts the goods' cost price into the line's Profit field.
-    line.unitCost = money(p, u"Profit");
+    line.unitCost = r.money(u"Profit");
     line.timed = timed;
     if (timed) {
-        line.start = text(p, u"kssj");
-        line.end = text(p, u"jssj");
+        line.start = r.text(u"kssj");
+        line.end = r.text(u"jssj");
     }
     if (line.goodsId.isEmpty()) refuse(QStringLiteral("商品编号不能为空！"));
     if (line.quantity < 0 || (!timed && line.quantity == 0))

@@ -1,6 +1,10 @@
 #include "server/core/dispatcher.h"
 
 #include "common/binarywire.h"
+#include "common/callerinput.h"
+#include "server/rules/refusal.h"
+
+#include <QDebug>
 
 namespace vs::server {
 
@@ -38,10 +42,17 @@ Reply Dispatcher::call(std::string_view methodName, const QString& clientId, con
                 resultText(result)};
     } catch (const WireError& e) {
         return errorReply(400, QString::fromUtf8(e.what()));
+    } catch (const BadRequest& e) {
+        return errorReply(400, e.reason());
+    } catch (const members::Refused& e) {
+        // A method that answers no refusal code of its own (a text, a flag) refuses the call.
+        return errorReply(400, e.reason());
     } catch (const NotImplementedError& e) {
         return errorReply(501, QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        return errorReply(500, QStringLiteral("服务器处理失败：") + QString::fromUtf8(e.what()));
+        const QString text = QStringLiteral("服务器处理失败：") + QString::fromUtf8(e.what());
+        qCritical().noquote() << method->name << text;
+        return errorReply(500, text);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "server/goods/goodsrecord.h"
 
+#include "common/callerinput.h"
 #include "common/datetext.h"
 #include "server/goods/stockmoves.h"
 #include "server/rules/refusal.h"
@@ -19,23 +20,6 @@ using members::Refused;
 }
 
 // ---- reading packets ---------------------------------------------------------------------------
-
-QString text(DataSet& p, QStringView field) {
-    return p.hasField(field) ? p.field(field).asString() : QString();
-}
-int number(DataSet& p, QStringView field) {
-    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asInteger() : 0;
-}
-bool flag(DataSet& p, QStringView field) {
-    return p.hasField(field) && !p.field(field).isNull() && p.field(field).asBoolean();
-}
-// BCD and float fields alike; a float is taken to the nearest ten-thousandth at once.
-Currency money(DataSet& p, QStringView field) {
-    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asCurrency() : Currency();
-}
-double quantity(DataSet& p, QStringView field) {
-    return p.hasField(field) && !p.field(field).isNull() ? p.field(field).asFloat() : 0.0;
-}
 
 void requireRow(DataSet& p, const QString& what) {
     if (p.isEmpty()) refuse(QStringLiteral("%1为空，无法保存！").arg(what));
@@ -234,36 +218,37 @@ QString levelSummary(const std::vector<LevelRow>& rows) {
 
 GoodsRecord goodsFromPacket(DataSet p) {
     requireRow(p, QStringLiteral("商品资料"));
+    const PacketRow r(p);
     GoodsRecord g;
-    g.isNew = number(p, u"zt") == 0;
-    g.id = text(p, u"G_id").trimmed();
-    g.sort = text(p, u"G_Sort").trimmed();
-    g.name = text(p, u"G_Name").trimmed();
-    g.unit = text(p, u"G_Unit").trimmed();
-    g.remark = text(p, u"G_Bz");
-    g.barcode = text(p, u"G_TM").trimmed();
-    g.kind = number(p, u"Stock_State");
-    g.purchasePrice = money(p, u"P_Price");
-    g.salePrice = money(p, u"S_Price");
-    g.ownRate = p.hasField(u"S_Rebate") ? money(p, u"S_Rebate") : kOne;
-    g.offerOn = flag(p, u"Price_State");
-    g.offerPrice = money(p, u"Special_offer");
-    g.offerFirstDay = text(p, u"Date_Time1").trimmed();
-    g.offerLastDay = text(p, u"Date_Time2").trimmed();
-    g.specialPoints = flag(p, u"Special_Goods");
-    g.pointsPerUnit = number(p, u"G_Integral");
-    g.exchangeable = flag(p, u"Exchange_State");
-    g.exchangePoints = number(p, u"E_Integral");
-    g.openingStock = quantity(p, u"S_Amount");
-    g.costPrice = money(p, u"Cost_Price");
-    g.enabled = !p.hasField(u"G_State") || flag(p, u"G_State");
-    g.limitPeriod = number(p, u"Xzzt");
-    g.limitQuantity = number(p, u"Xzsl");
-    g.timedRule = number(p, u"Jssp_Zt");
-    g.timedRate = money(p, u"Jssp_Je");
+    g.isNew = r.integer(u"zt") == 0;
+    g.id = r.text(u"G_id").trimmed();
+    g.sort = r.text(u"G_Sort").trimmed();
+    g.name = r.text(u"G_Name").trimmed();
+    g.unit = r.text(u"G_Unit").trimmed();
+    g.remark = r.text(u"G_Bz");
+    g.barcode = r.text(u"G_TM").trimmed();
+    g.kind = r.integer(u"Stock_State");
+    g.purchasePrice = r.money(u"P_Price");
+    g.salePrice = r.money(u"S_Price");
+    g.ownRate = r.has(u"S_Rebate") ? r.money(u"S_Rebate") : kOne;
+    g.offerOn = r.flag(u"Price_State");
+    g.offerPrice = r.money(u"Special_offer");
+    g.offerFirstDay = r.text(u"Date_Time1").trimmed();
+    g.offerLastDay = r.text(u"Date_Time2").trimmed();
+    g.specialPoints = r.flag(u"Special_Goods");
+    g.pointsPerUnit = r.integer(u"G_Integral");
+    g.exchangeable = r.flag(u"Exchange_State");
+    g.exchangePoints = r.integer(u"E_Integral");
+    g.openingStock = r.number(u"S_Amount");
+    g.costPrice = r.money(u"Cost_Price");
+    g.enabled = !r.has(u"G_State") || r.flag(u"G_State");
+    g.limitPeriod = r.integer(u"Xzzt");
+    g.limitQuantity = r.integer(u"Xzsl");
+    g.timedRule = r.integer(u"Jssp_Zt");
+    g.timedRate = r.money(u"Jssp_Je");
     if (g.kind == 2 && g.timedRate.isZero()) g.timedRate = g.salePrice; // the import sends no rate
-    g.operatorName = text(p, u"U_Name");
-    g.branch = text(p, u"C_Name");
+    g.operatorName = r.text(u"U_Name");
+    g.branch = r.text(u"C_Name");
     return g;
 }
 
@@ -323,18 +308,19 @@ QString replaceSorts(db::Connection& db, const QStringList& sorts) {
 
 PriceChange priceChangeFromPackets(DataSet goods, DataSet levels) {
     requireRow(goods, QStringLiteral("商品价格"));
+    const PacketRow g(goods), level(levels);
     PriceChange c;
-    c.goodsId = text(goods, u"G_id").trimmed();
-    c.purchasePrice = money(goods, u"P_Price");
-    c.salePrice = money(goods, u"S_Price");
-    c.ownRate = goods.hasField(u"S_Rebate") ? money(goods, u"S_Rebate") : kOne;
-    c.offerOn = flag(goods, u"Price_State");
-    c.offerPrice = money(goods, u"Special_offer");
-    c.offerFirstDay = text(goods, u"Date_Time1").trimmed();
-    c.offerLastDay = text(goods, u"Date_Time2").trimmed();
+    c.goodsId = g.text(u"G_id").trimmed();
+    c.purchasePrice = g.money(u"P_Price");
+    c.salePrice = g.money(u"S_Price");
+    c.ownRate = g.has(u"S_Rebate") ? g.money(u"S_Rebate") : kOne;
+    c.offerOn = g.flag(u"Price_State");
+    c.offerPrice = g.money(u"Special_offer");
+    c.offerFirstDay = g.text(u"Date_Time1").trimmed();
+    c.offerLastDay = g.text(u"Date_Time2").trimmed();
     for (levels.first(); !levels.eof(); levels.next())
         c.levels.push_back(
-            {text(levels, u"C_R_Name").trimmed(), text(levels, u"DJ_Rebate"), text(levels, u"DJ_Price")});
+            {level.text(u"C_R_Name").trimmed(), level.text(u"DJ_Rebate"), level.text(u"DJ_Price")});
     return c;
 }
 

@@ -1,5 +1,6 @@
 #include "server/goods/stockmoves.h"
 
+#include "common/callerinput.h"
 #include "common/datetext.h"
 #include "server/rules/refusal.h"
 
@@ -107,7 +108,9 @@ QString logText(const StockOrder& o, const QMap<QString, GoodsState>& goods) {
 } // namespace
 
 std::int64_t thousandths(double quantity) {
-    if (!std::isfinite(quantity)) throw std::invalid_argument("quantity is not a number");
+    if (std::isnan(quantity)) throw std::invalid_argument("数量不是有效数字");
+    // 2^63 thousandths is past any stock; beyond it the rounding below has no defined result.
+    if (!(std::fabs(quantity * 1000.0) < 0x1p63)) throw std::overflow_error("数量超出范围");
     return std::llround(quantity * 1000.0);
 }
 
@@ -134,17 +137,20 @@ StockOrder stockOrderFromPacket(DataSet p, MoveKind kind) {
     if (p.isEmpty()) refuse(QStringLiteral("请先选择商品后再保存！"));
     StockOrder o;
     o.kind = kind;
+    const PacketRow r(p);
+    for (const auto field : {u"G_id", u"Price", u"Amount"})
+        r.require(field);
     for (p.first(); !p.eof(); p.next()) {
         StockLine line;
-        line.goodsId = p.field(u"G_id").asString().trimmed();
-        line.price = p.field(u"Price").isNull() ? Currency() : p.field(u"Price").asCurrency();
-        line.quantity = p.field(u"Amount").isNull() ? 0.0 : p.field(u"Amount").asFloat();
+        line.goodsId = r.text(u"G_id").trimmed();
+        line.price = r.money(u"Price");
+        line.quantity = r.number(u"Amount");
         if (line.goodsId.isEmpty()) refuse(QStringLiteral("商品编号不能为空！"));
-        if (thousandths(line.quantity) == 0)
+        if (withCallerFigures([&] { return thousandths(line.quantity); }) == 0)
             refuse(QStringLiteral("商品“%1”的数量不能为0").arg(line.goodsId));
         o.lines.push_back(line);
-        if (o.operatorName.isEmpty() && p.hasField(u"U_Name")) o.operatorName = p.field(u"U_Name").asString();
-        if (o.branch.isEmpty() && p.hasField(u"C_Name")) o.branch = p.field(u"C_Name").asString();
+        if (o.operatorName.isEmpty()) o.operatorName = r.text(u"U_Name");
+        if (o.branch.isEmpty()) o.branch = r.text(u"C_Name");
     }
     return o;
 }

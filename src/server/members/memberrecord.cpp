@@ -1,5 +1,6 @@
 #include "server/members/memberrecord.h"
 
+#include "common/callerinput.h"
 #include "common/datetext.h"
 #include "server/rules/refusal.h"
 #include "server/security/passwordhash.h"
@@ -14,32 +15,6 @@ namespace {
 
 [[noreturn]] void refuse(const QString& reason) {
     throw Refused(kRefusedWithText, reason);
-}
-
-QVariant packetValue(const DataSet& p, QStringView field) {
-    return p.hasField(field) ? p.fieldValue(field) : QVariant();
-}
-
-QString packetText(const DataSet& p, QStringView field) {
-    return packetValue(p, field).toString();
-}
-
-int packetInt(const DataSet& p, QStringView field) {
-    const QVariant v = packetValue(p, field);
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return int(v.value<Currency>().raw() / Currency::Scale);
-    return v.toInt();
-}
-
-bool packetFlag(const DataSet& p, QStringView field) {
-    const QVariant v = packetValue(p, field);
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().compare(u"true", Qt::CaseInsensitive) == 0 || v.toString().toInt() != 0;
-    return v.toBool();
-}
-
-Currency packetMoney(DataSet& p, QStringView field) {
-    return p.hasField(field) ? p.field(field).asCurrency() : Currency();
 }
 
 // The branch code that goes with a branch name (empty when the branch is unknown).
@@ -210,36 +185,37 @@ MemberRecord memberFromPacket(const DataSet& packet) {
 }
 
 MemberRecord memberAtCurrentRow(DataSet& p) {
+    const PacketRow r(p);
     MemberRecord m;
-    m.isNew = packetInt(p, u"zt") == 0;
-    m.id = packetText(p, u"M_id").trimmed();
-    m.useId = packetText(p, u"Use_ID").trimmed();
-    m.name = packetText(p, u"M_Name").trimmed();
-    m.addDate = packetText(p, u"Add_Data");
-    m.endDate = packetText(p, u"End_Data");
-    m.level = packetText(p, u"C_R_Name");
-    m.storedValueType = packetText(p, u"C_B_Name");
-    m.countType = packetText(p, u"C_D_Name");
-    m.points = packetInt(p, u"M_Integral");
-    m.balance = packetMoney(p, u"M_Money");
-    m.uses = packetInt(p, u"M_Degree");
-    m.tel = packetText(p, u"M_Tel");
-    m.address = packetText(p, u"M_Address");
-    m.credentials = packetText(p, u"M_Credentials");
-    m.remark = packetText(p, u"M_Bz");
-    m.sex = packetText(p, u"M_Sex");
-    m.birthday = packetText(p, u"M_Birthday");
-    m.birthdayKind = packetInt(p, u"BirState");
-    m.state = packetInt(p, u"M_State");
-    m.autoUp = packetFlag(p, u"AutoUp");
-    m.password = packetText(p, u"M_Pass").trimmed();
-    m.operatorName = packetText(p, u"U_Name");
-    m.introducer = packetText(p, u"M_Introducer").trimmed();
-    m.branch = packetText(p, u"C_Name");
-    m.staff = packetText(p, u"ygmc");
-    m.subCards = splitSubCards(packetText(p, u"C_M_ID"));
-    m.openId = packetText(p, u"OpenID");
-    m.nickName = packetText(p, u"NickName");
+    m.isNew = r.integer(u"zt") == 0;
+    m.id = r.text(u"M_id").trimmed();
+    m.useId = r.text(u"Use_ID").trimmed();
+    m.name = r.text(u"M_Name").trimmed();
+    m.addDate = r.text(u"Add_Data");
+    m.endDate = r.text(u"End_Data");
+    m.level = r.text(u"C_R_Name");
+    m.storedValueType = r.text(u"C_B_Name");
+    m.countType = r.text(u"C_D_Name");
+    m.points = r.integer(u"M_Integral");
+    m.balance = r.money(u"M_Money");
+    m.uses = r.integer(u"M_Degree");
+    m.tel = r.text(u"M_Tel");
+    m.address = r.text(u"M_Address");
+    m.credentials = r.text(u"M_Credentials");
+    m.remark = r.text(u"M_Bz");
+    m.sex = r.text(u"M_Sex");
+    m.birthday = r.text(u"M_Birthday");
+    m.birthdayKind = r.integer(u"BirState");
+    m.state = r.integer(u"M_State");
+    m.autoUp = r.flag(u"AutoUp");
+    m.password = r.text(u"M_Pass").trimmed();
+    m.operatorName = r.text(u"U_Name");
+    m.introducer = r.text(u"M_Introducer").trimmed();
+    m.branch = r.text(u"C_Name");
+    m.staff = r.text(u"ygmc");
+    m.subCards = splitSubCards(r.text(u"C_M_ID"));
+    m.openId = r.text(u"OpenID");
+    m.nickName = r.text(u"NickName");
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "server/members/money.h"
 
+#include "common/callerinput.h"
 #include "common/datetext.h"
 #include "server/members/memberrecord.h"
 #include "server/rules/refusal.h"
@@ -73,19 +74,17 @@ Recharge rechargeFromPacket(const DataSet& packet) {
     if (packet.isEmpty()) refuse(QStringLiteral("交费资料为空，无法保存！"));
     DataSet p = packet;
     p.first();
-    auto text = [&](QStringView f) { return p.hasField(f) ? p.field(f).asString() : QString(); };
-    auto money = [&](QStringView f) { return p.hasField(f) ? p.field(f).asCurrency() : Currency(); };
-    auto number = [&](QStringView f) { return p.hasField(f) ? p.field(f).asInteger() : 0; };
+    const PacketRow row(p);
     Recharge r;
-    r.card = text(u"M_id").trimmed();
-    r.kind = number(u"Money_State");
-    r.paid = money(u"M_Money");
+    r.card = row.text(u"M_id").trimmed();
+    r.kind = row.integer(u"Money_State");
+    r.paid = row.money(u"M_Money");
     // A count payment buys uses only; a stored-value payment adds no uses.
-    r.bonus = r.kind == kStoredValuePayment ? money(u"Preferential_Money") : Currency();
-    r.uses = r.kind == kCountPayment ? number(u"M_Degree") : 0;
-    r.remark = text(u"Money_Bz");
-    r.operatorName = text(u"U_Name");
-    r.branch = text(u"C_Name");
+    r.bonus = r.kind == kStoredValuePayment ? row.money(u"Preferential_Money") : Currency();
+    r.uses = r.kind == kCountPayment ? row.integer(u"M_Degree") : 0;
+    r.remark = row.text(u"Money_Bz");
+    r.operatorName = row.text(u"U_Name");
+    r.branch = row.text(u"C_Name");
     return r;
 }
 

@@ -3,6 +3,7 @@
 // supplier (Update_Good_Cgth). Each call is one transaction with its Log_Work row; a refusal
 // answers 1 with the reason in Result_Str and leaves the database as it was.
 
+#include "common/callerinput.h"
 #include "server/core/methodsupport.h"
 #include "server/goods/goodsrecord.h"
 #include "server/goods/stockmoves.h"
@@ -37,9 +38,11 @@ std::int32_t updateGood(CallContext& ctx, args::Update_Good& a) {
 std::int32_t updateGoodSort(CallContext& ctx, args::Update_Good_Sort& a) {
     return withLoggedReason(ctx, a.Result_Str, [&] {
         DataSet list = packetArg(a.Good_Sort, QStringLiteral("商品类别"));
+        const PacketRow r(list);
+        r.require(u"G_Sort");
         QStringList sorts;
         for (list.first(); !list.eof(); list.next())
-            sorts << list.field(u"G_Sort").asString();
+            sorts << r.text(u"G_Sort");
         return Done{goods::replaceSorts(ctx.db, sorts), operatorFor(ctx, QString())};
     });
 }
@@ -76,7 +79,7 @@ std::int32_t bookStock(CallContext& ctx, Order& a, goods::MoveKind kind, bool al
             goods::stockOrderFromPacket(packetArg(a.Good, QStringLiteral("商品明细")), kind);
         o.operatorName = operatorFor(ctx, o.operatorName);
         o.allowNegativeStock = allowNegative;
-        return Done{goods::bookStockOrder(ctx.db, o), o.operatorName};
+        return Done{withCallerFigures([&] { return goods::bookStockOrder(ctx.db, o); }), o.operatorName};
     });
 }
 

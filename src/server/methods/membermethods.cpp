@@ -1,5 +1,6 @@
 // Members, their cards, recharges and transfers.
 
+#include "common/callerinput.h"
 #include "common/sqlquote.h"
 #include "server/core/methodsupport.h"
 #include "server/members/cardchange.h"
@@ -114,9 +115,9 @@ std::int32_t changeCardNo(CallContext& ctx, args::ChangeCardNo& a) {
 
 std::int32_t transferMoney(CallContext& ctx, args::Transfer& a) {
     const members::TransferOrder order{
-        a.AFromCardNo.trimmed(),        a.AToCardNo.trimmed(), operatorFor(ctx, a.ACzy), a.ABz, a.Chain_Name,
-        Currency::fromDouble(a.AAmount)};
-    return withCode(ctx, [&] { members::transfer(ctx.db, order); });
+        a.AFromCardNo.trimmed(), a.AToCardNo.trimmed(), operatorFor(ctx, a.ACzy), a.ABz, a.Chain_Name,
+        callerMoney(a.AAmount)};
+    return withCode(ctx, [&] { withCallerFigures([&] { members::transfer(ctx.db, order); }); });
 }
 
 // Hyxx holds one recharge of the recharge screen.
@@ -125,7 +126,7 @@ std::int32_t updateMemberMoneyPc(CallContext& ctx, args::Update_Member_Money_PC&
         if (!a.Hyxx.isPacket()) throw Refused(kFailed, QStringLiteral("交费资料为空，无法保存！"));
         members::Recharge r = members::rechargeFromPacket(a.Hyxx.packet());
         r.operatorName = operatorFor(ctx, r.operatorName);
-        members::recharge(ctx.db, r);
+        withCallerFigures([&] { members::recharge(ctx.db, r); });
     });
 }
 

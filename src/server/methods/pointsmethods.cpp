@@ -3,6 +3,7 @@
 // number only: 0 when done, a negative refusal code when refused (nothing changed). Delete_Exchange
 // answers 1 with the reason in Result_Str.
 
+#include "common/callerinput.h"
 #include "server/core/methodsupport.h"
 #include "server/methods/methods.h"
 #include "server/points/countconsume.h"
@@ -41,7 +42,10 @@ std::int32_t saveExchange(CallContext& ctx, args::SaveExchange& a) {
     return withLoggedCode(ctx, operatorName, [&] {
         const points::ExchangeOrder order =
             points::exchangeOrderFromPacket(card, operatorName, v.isPacket() ? v.packet() : DataSet());
-        return points::exchangeGifts(ctx.db, order, points::shopAllowsNegativeStock(ctx.db)).logText;
+        return withCallerFigures([&] {
+                   return points::exchangeGifts(ctx.db, order, points::shopAllowsNegativeStock(ctx.db));
+               })
+            .logText;
     });
 }
 

@@ -3,6 +3,7 @@
 // text to send back: a refusal answers -1 (the counter shows "服务器返回提示！") and its reason
 // goes to the server's log. Save_Gd and Delete_Consume answer 1 with the reason in Result_Str.
 
+#include "common/callerinput.h"
 #include "server/checkout/bills.h"
 #include "server/core/methodsupport.h"
 #include "server/methods/methods.h"
@@ -34,7 +35,7 @@ std::vector<checkout::SaleLine> joined(std::vector<checkout::SaleLine> a,
 }
 
 Currency money(double amount) {
-    return Currency::fromDouble(amount);
+    return callerMoney(amount);
 }
 
 // Ajfje: a number of points sent as floating point.
@@ -84,7 +85,8 @@ std::int32_t saveConsume(CallContext& ctx, args::SaveConsume& a) {
     return savingBill(ctx, a.Consume_id, [&] {
         checkout::BillHeader h = headerArgs(ctx, a, a.FK_Djq, a.FK_Zfb, a.FK_Wx, a.FK_Qt);
         h.heldId = a.ATemp_ID.trimmed();
-        return checkout::saveSale(ctx.db, h, joined(linesArg(a.Vspxx, false), linesArg(a.Vjssp, true)));
+        auto lines = joined(linesArg(a.Vspxx, false), linesArg(a.Vjssp, true));
+        return withCallerFigures([&] { return checkout::saveSale(ctx.db, h, lines); });
     });
 }
 
@@ -92,7 +94,8 @@ std::int32_t saveReturn(CallContext& ctx, args::SaveReturn& a) {
     return savingBill(ctx, a.Consume_id, [&] {
         const checkout::BillHeader h =
             headerArgs(ctx, a, money(a.Adjq), money(a.AZfz), money(a.AWx), money(a.AQt));
-        return checkout::saveReturn(ctx.db, h, linesArg(a.V, false));
+        const auto lines = linesArg(a.V, false);
+        return withCallerFigures([&] { return checkout::saveReturn(ctx.db, h, lines); });
     });
 }
 
@@ -103,7 +106,7 @@ std::int32_t saveGd(CallContext& ctx, args::Save_Gd& a) {
         checkout::HeldOrder o = checkout::heldOrderFromPacket(a.djxx.packet());
         o.operatorName = operatorFor(ctx, o.operatorName);
         o.lines = joined(linesArg(a.spxx, false), linesArg(a.jssp, true));
-        return checkout::holdOrder(ctx.db, o);
+        return withCallerFigures([&] { return checkout::holdOrder(ctx.db, o); });
     });
 }
 

@@ -1,5 +1,6 @@
 // Link test, the SQL methods, operator sign-in, start-of-day upkeep and schema upgrade.
 
+#include "common/callerinput.h"
 #include "common/datetext.h"
 #include "common/querybatch.h"
 #include "common/walkin.h"
@@ -63,6 +64,7 @@ std::int32_t getSearchDataList(CallContext& ctx, args::GetSearchDataList& a) {
         a.Result_Str = QStringLiteral("没有要查询的语句。");
         return kFailed;
     }
+    PacketRow(a.Statements.packet()).require(kStatementField);
     std::vector<QueryAnswer> answers;
     for (const QString& sql : statementsOf(a.Statements.packet())) {
         QueryAnswer answer;

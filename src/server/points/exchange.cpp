@@ -1,5 +1,6 @@
 #include "server/points/exchange.h"
 
+#include "common/callerinput.h"
 #include "common/datetext.h"
 #include "server/goods/stockmoves.h"
 #include "server/points/pointsmember.h"
@@ -172,15 +173,18 @@ std::int64_t giftPoints(double quantity, int pointsPerUnit) {
 }
 
 ExchangeOrder exchangeOrderFromPacket(const QString& card, const QString& operatorName, DataSet p) {
+    if (p.isEmpty()) refuseNoGifts();
     ExchangeOrder order{card, operatorName, {}};
+    const PacketRow r(p);
+    for (const auto field : {u"G_id", u"Exchange_Amount"})
+        r.require(field);
     for (p.first(); !p.eof(); p.next()) {
         GiftLine line;
-        line.goodsId = p.field(u"G_id").asString().trimmed();
-        line.quantity = p.field(u"Exchange_Amount").isNull() ? 0.0 : p.field(u"Exchange_Amount").asFloat();
-        line.remark = p.hasField(u"Exchange_Bz") ? p.field(u"Exchange_Bz").asString() : QString();
+        line.goodsId = r.text(u"G_id").trimmed();
+        line.quantity = r.number(u"Exchange_Amount");
+        line.remark = r.text(u"Exchange_Bz");
         order.lines.push_back(line);
     }
-    if (order.lines.empty()) refuseNoGifts();
     return order;
 }
 
