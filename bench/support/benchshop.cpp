@@ -23,7 +23,7 @@ QString cachedShop(const QString& fileName, const std::function<void(db::Connect
     const QString building = path + QStringLiteral(".building");
     QFile::remove(building);
     {
-        db::SqliteConnection c(building.toStdString());
+        db::SqliteConnection c(building.toStdString(), db::ConnectionLimits{});
         db::Transaction t(c);
         for (const auto& s : schema::createStatements(Backend::SQLite))
             c.execute(s);
