@@ -336,8 +336,8 @@ TEST(HttpFront, TlsFilesThatDoNotFitStopTheStart) {
         QString certificate, key;
         std::string said;
     } cases[] = {
-        {QStringLiteral("missing"), QStringLiteral("shop"), "certificate"},
-        {QStringLiteral("shop"), QStringLiteral("other"), "key"},
+        {QStringLiteral("missing"), QStringLiteral("shop"), "tls_certificate: cannot read"},
+        {QStringLiteral("shop"), QStringLiteral("other"), "TLS key"},
     };
     for (const auto& c : cases) {
         try {
@@ -345,7 +345,7 @@ TEST(HttpFront, TlsFilesThatDoNotFitStopTheStart) {
             ADD_FAILURE() << "started with " << c.certificate.toStdString() << "/" << c.key.toStdString();
         } catch (const std::runtime_error& e) {
             const std::string text = e.what();
-            EXPECT_NE(text.find("TLS " + c.said), std::string::npos) << text;
+            EXPECT_NE(text.find(c.said), std::string::npos) << text;
         }
     }
 }

@@ -150,8 +150,10 @@ TEST_P(SecretReads, AreMaskedOrRefused) {
     const Answer a = call(MethodId::GetSearchData, {QString(), QString::fromUtf8(c.sql), RemoteVariant()});
     if (c.outcome == Outcome::Refused) {
         EXPECT_NE(a.code, 0) << c.sql;
-        // Refused for what it does with the password, before the database reads anything.
-        EXPECT_TRUE(a.reason().contains(u"密码列") || a.reason().contains(u"统计表"))
+        // Refused for what it does with the password, before the database reads anything (a
+        // function that runs a query given as text is refused to every client text).
+        EXPECT_TRUE(a.reason().contains(u"密码列") || a.reason().contains(u"统计表") ||
+                    a.reason().contains(u"不能在 SQL 中调用函数"))
             << c.sql << " " << a.reason().toStdString();
         return;
     }
