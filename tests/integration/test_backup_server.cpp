@@ -2,8 +2,8 @@
 // are being saved, restores that give back the shop of the backup moment, refused files, and the
 // daily backup.
 
+#include "bottlesale.h"
 #include "common/methodargs.h"
-#include "common/salepacket.h"
 #include "common/wirecodec.h"
 #include "pgcluster.h"
 #include "server/backup/backup.h"
@@ -140,20 +140,7 @@ private:
         call(a);
     }
     void sale(const QString& card) {
-        DataSet lines = emptySaleLines(false);
-        lines.appendRowValues({QStringLiteral("P9"), QStringLiteral("玫瑰精油"), QStringLiteral("瓶"), 12.5,
-                               1.0, 1.0, 12.5, 12.5, 0.0, 0.0, 7.5});
-        args::SaveConsume a;
-        a.AOptDatetime = QDateTime::currentDateTime();
-        a.ACzy = QStringLiteral("admin");
-        a.AM_Id = card;
-        a.AC_B_Name = kCardType;
-        a.AFkfs = QStringLiteral("储值卡结帐");
-        a.AC_R_Name = QStringLiteral("普通会员");
-        a.AMC = card;
-        a.AC_Name = QStringLiteral("总店");
-        a.Axfze = a.AYsze = a.ACzk = 12.5;
-        a.Vspxx = RemoteVariant(lines);
+        args::SaveConsume a = vs::test::bottleSale(card, kCardType);
         call(a);
     }
 

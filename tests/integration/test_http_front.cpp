@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include "deflated.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,7 +18,6 @@
 #include <iostream>
 #include <sys/resource.h>
 #include <thread>
-#include <zlib.h>
 
 using namespace vs::test;
 using Clock = std::chrono::steady_clock;
@@ -29,21 +29,8 @@ const std::string kEcho = R"({"_parameters":["你好"]})";
 const std::string kEchoAnswer = R"({"result":["你好"]})";
 constexpr std::int64_t kBodyLimit = 32 * 1024 * 1024; // the server's default
 
-std::string compress(const std::string& data, int windowBits) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, uLong(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 std::string gzip(const std::string& data) {
-    return compress(data, 15 + 16);
+    return vs::test::deflated(data, 15 + 16);
 }
 
 // An echo call whose decoded body is `size` bytes, nearly all of them in one string.
@@ -151,7 +138,8 @@ TEST(HttpFront, RequestBodiesAreLimitedAfterDecoding) {
         int status;
     } cases[] = {
         {"gzip", withLength("EchoString", gzip(small), "Content-Encoding: gzip\r\n"), 200},
-        {"deflate", withLength("EchoString", compress(small, 15), "Content-Encoding: deflate\r\n"), 200},
+        {"deflate", withLength("EchoString", vs::test::deflated(small, 15), "Content-Encoding: deflate\r\n"),
+         200},
         {"gzip decoded past the limit", withLength("EchoString", pastLimit, "Content-Encoding: gzip\r\n"),
          413},
         {"broken gzip", withLength("EchoString", broken, "Content-Encoding: gzip\r\n"), 400},

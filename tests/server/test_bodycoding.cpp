@@ -2,29 +2,13 @@
 
 #include "server/http/bodycoding.h"
 
-#include <zlib.h>
+#include "deflated.h"
 
 #include <gtest/gtest.h>
 
 using namespace vs::server;
 
-namespace {
-
-std::string deflated(const std::string& data, int windowBits) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, uLong(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-} // namespace
+using vs::test::deflated;
 
 TEST(BodyCoding, DecodesWithinTheLimitAndStopsPastIt) {
     const std::string text(100000, 'a');

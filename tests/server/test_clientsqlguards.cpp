@@ -2,8 +2,8 @@
 // and change the shop's rows), how long it may run, and that nothing it sends stays on a pooled
 // connection or reaches the server's files. Sales keep working meanwhile.
 
+#include "bottlesale.h"
 #include "common/methodargs.h"
-#include "common/salepacket.h"
 #include "methodfixture.h"
 #include "server/core/clientsql.h"
 #include "server/sql/clientstatements.h"
@@ -182,20 +182,7 @@ protected:
 
     // A sale of one bottle paid from the member's card; its result code.
     std::int32_t sale() {
-        DataSet lines = emptySaleLines(false);
-        lines.appendRowValues({QStringLiteral("P9"), QStringLiteral("玫瑰精油"), QStringLiteral("瓶"), 12.5,
-                               1.0, 1.0, 12.5, 12.5, 0.0, 0.0, 7.5});
-        args::SaveConsume a;
-        a.AOptDatetime = QDateTime::currentDateTime();
-        a.ACzy = QStringLiteral("admin");
-        a.AM_Id = kMember;
-        a.AC_B_Name = kCardType;
-        a.AFkfs = QStringLiteral("储值卡结帐");
-        a.AC_R_Name = QStringLiteral("普通会员");
-        a.AMC = kMember;
-        a.AC_Name = QStringLiteral("总店");
-        a.Axfze = a.AYsze = a.ACzk = 12.5;
-        a.Vspxx = RemoteVariant(lines);
+        const args::SaveConsume a = test::bottleSale(kMember, kCardType);
         const Answer answer = call(MethodId::SaveConsume, wireArgs(a));
         if (answer.code < 0) ADD_FAILURE() << "sale refused: " << answer.reason().toStdString();
         return answer.code;
