@@ -14,6 +14,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libzip-dev libfreexl-dev
   fonts-noto-cjk fonts-wqy-microhei
+  libcups2-dev cups-daemon cups-client  # receipts go to a raw CUPS queue; tests start a private cupsd
+  libjpeg62-turbo-dev                    # receipt pictures from .jpg files
+  socat poppler-utils                    # tests: serial pseudo-terminals, text of rendered PDFs
   xvfb xauth curl procps
 )
 
