@@ -1,5 +1,9 @@
 #include "receipts.h"
 
+#include "shell/workstation.h"
+
+#include <QDir>
+
 namespace vs::client {
 
 namespace {
@@ -40,6 +44,14 @@ void PrintXP_Member_Money(const TPrintXP_Member_Money& record) {
 
 const TPrintXP_Member_Money& lastMemberMoneyReceipt() {
     return lastRecord<TPrintXP_Member_Money>();
+}
+
+void OpenMoney() {}
+
+void printTestReceipt(const devices::ReceiptSettings&) {}
+
+QString receiptTemplatePath(const QString& name) {
+    return QDir(workstationDir()).filePath(QStringLiteral("report/") + name + QStringLiteral(".html"));
 }
 
 } // namespace vs::client

@@ -39,4 +39,15 @@ const TPrintXP_Member_Consume& lastMemberConsumeReceipt();
 const TPrintXP_Member_Degree& lastMemberDegreeReceipt();
 const TPrintXP_Dhsp& lastExchangeReceipt();
 
+// Kicks the cash drawer through the receipt printer's queue, whether receipts are printed or not.
+void OpenMoney();
+
+// A sample consumption receipt printed with the given settings (not yet saved), raw or through
+// the template as their printer kind says: the settings screen's test print.
+void printTestReceipt(const devices::ReceiptSettings& settings);
+
+// The file of a receipt template beside the program: report/<name>.html (PrintPOS, MemberMoney,
+// MemberDegree).
+QString receiptTemplatePath(const QString& name);
+
 } // namespace vs::client
