@@ -5,6 +5,7 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace vs::devices {

@@ -31,7 +31,7 @@ struct DotImage {
 // Uncompressed Windows bitmaps of 1, 4, 8, 24 or 32 bits, bottom-up or top-down.
 std::optional<RgbImage> decodeBmp(const QByteArray& file);
 std::optional<RgbImage> decodeJpeg(const QByteArray& file);
-// The file as JPEG when its name ends in .jpg (any case), else as a bitmap; nothing when the file
+// The file as JPEG when its name ends in .jpg or .jpeg (any case), else as a bitmap; nothing when the file
 // is missing, unreadable or not a picture of that kind.
 std::optional<RgbImage> loadPicture(const QString& path);
 

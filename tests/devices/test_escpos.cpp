@@ -135,9 +135,10 @@ TEST(EscposText, GbkAndLeftStrExOnBytes) {
         {"ab会员", 3, "ab "},                   // the cut would split 会: one byte earlier, padded
         {"会员消费", 5, gbk("会员") + " "},     // the same inside a run of Chinese
         {"会员消费", 6, gbk("会员消")},         // a cut on a character boundary
-        {"", 5, "     "},                       // empty: n spaces
-        {"", 50, QByteArray(50, ' ')},          // empty: n spaces even past the padding limit
-        {"a", 50, "a" + QByteArray(39, ' ')},   // at most 39 spaces are added
+        {"A保温杯一个大号不锈钢", 20, "A" + gbk("保温杯一个大号不锈") + " "}, // the gift name column
+        {"", 5, "     "},                                                     // empty: n spaces
+        {"", 50, QByteArray(50, ' ')},        // empty: n spaces even past the padding limit
+        {"a", 50, "a" + QByteArray(39, ' ')}, // at most 39 spaces are added
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LeftStrEx(QString::fromUtf8(c.text), c.n), c.expected) << c.text << " / " << c.n;

@@ -227,3 +227,25 @@ TEST(ReceiptPicture, BlocksStayWithinThePrinterLimit) {
     EXPECT_EQ(block.size(), blockSize(width, width));
     EXPECT_GT(blockSize(width + 1, width + 1), kMaxBlockBytes);
 }
+
+TEST(ReceiptPicture, TheFileNameSaysHowToRead) {
+    QFile jpegFile(dataPath("logo_30x25.jpg"));
+    ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = jpegFile.readAll();
+    const QByteArray bmp = bmpFile(30, 25, 24, false, kStripes);
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const QByteArray& bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a.JPG", jpeg, true}, {"b.Jpeg", jpeg, true}, {"c.bmp", bmp, true},   {"d", bmp, true},
+        {"e.jpg", bmp, false}, {"f.bmp", jpeg, false}, {"g.png", jpeg, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = writeFile(dir, QString::fromUtf8(c.name), c.bytes);
+        EXPECT_EQ(loadPicture(path).has_value(), c.loads) << c.name;
+        EXPECT_EQ(escpos::pictureBlock(path, 384).isEmpty(), !c.loads) << c.name;
+    }
+}
