@@ -71,7 +71,7 @@ constexpr int kValueColumn = 5;
 // The gift name and quantity columns of the exchange receipt.
 constexpr int kGiftNameColumn = 20;
 constexpr int kGiftQuantityColumn = 10;
-// The titles are centred on a 32-column line; the first is printed at double size.
+// Title 1 starts 8 less half its bytes in; title 2 is centred on the 32-column line.
 constexpr int kTitle1Centre = 8;
 constexpr int kTitle2Centre = 16;
 

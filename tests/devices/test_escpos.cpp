@@ -300,6 +300,22 @@ TEST(EscposConsume, EveryItemOff) {
     EXPECT_EQ(receipt, expected) << receipt.toHex(' ').toStdString();
 }
 
+TEST(EscposFrame, LogoBeforeTheTitleAndQrCodeAfterTheFooter) {
+    const QString logo = dataPath(QStringLiteral("logo_30x25.bmp"));
+    const QByteArray block = pictureBlock(logo, 384);
+    ASSERT_FALSE(block.isEmpty());
+    TPrint_Record frame = titledFrame();
+    frame.qx = false;
+    const QByteArray bare = moneyReceipt({}, frame, fixedContext());
+    const QByteArray end = "\x0A\x0A\x0A" + kCut;
+    ASSERT_TRUE(bare.endsWith(end));
+    frame.XP_Image1 = frame.XP_Image2 = true;
+    frame.Image_Str1 = frame.Image_Str2 = logo;
+    frame.fs = 2;
+    const QByteArray copy = block + bare.chopped(end.size()) + block + end;
+    EXPECT_EQ(moneyReceipt({}, frame, fixedContext()), copy + copy);
+}
+
 TEST(EscposConsume, MissingOrBrokenPictureIsLeftOut) {
     QTemporaryDir dir;
     QFile broken(dir.filePath(QStringLiteral("broken.bmp")));
