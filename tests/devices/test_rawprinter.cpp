@@ -1,0 +1,137 @@
+// The CUPS raw path against a private scheduler whose raw queues write each job to a file.
+
+#include "devices/cupsqueue.h"
+#include "devices/rawprinter.h"
+#include "privatecups.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using vs::devices::CupsQueues;
+using vs::devices::RawPrintResult;
+using vs::test::PrivateCups;
+
+const QString receipts = QStringLiteral("receipts");
+const QString kitchen = QStringLiteral("kitchen");
+const QString posPrint = QStringLiteral("POS_Print");
+
+QByteArray everyByteValue() {
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes.append(static_cast<char>(value));
+    return bytes;
+}
+
+// Reproducible noise: no run of the stream looks like another.
+QByteArray noise(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    quint32 state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state);
+    }
+    return bytes;
+}
+
+class CupsRawPrinter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            cups_ = std::make_unique<PrivateCups>();
+            cups_->addRawQueue(receipts);
+            cups_->addRawQueue(kitchen);
+        } catch (const std::exception& e) {
+            FAIL() << "the private CUPS scheduler could not be set up (cupsd comes with scripts/setup.sh): "
+                   << e.what();
+        }
+    }
+
+    RawPrintResult print(const QByteArray& bytes, const QString& name = posPrint) {
+        return printer_.print(receipts, name, bytes);
+    }
+
+    std::unique_ptr<PrivateCups> cups_;
+    CupsQueues printer_;
+};
+
+TEST_F(CupsRawPrinter, BytesArriveUnchanged) {
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {
+        {"every byte value", everyByteValue() + everyByteValue()},
+        {"one byte", QByteArray(1, '\x1b')},
+        {"a block and one byte", noise(8193)},
+        {"100 KB", noise(100 * 1024)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RawPrintResult result = print(c.bytes);
+        ASSERT_TRUE(result.ok) << result.reason.toStdString();
+        const QList<PrivateCups::Job> jobs = cups_->jobs(receipts);
+        ASSERT_FALSE(jobs.isEmpty());
+        EXPECT_TRUE(jobs.last().completed);
+        EXPECT_EQ(jobs.last().bytes.size(), c.bytes.size());
+        EXPECT_TRUE(jobs.last().bytes == c.bytes);
+    }
+}
+
+TEST_F(CupsRawPrinter, JobsInARowArriveAsSeparateCompleteStreams) {
+    const QByteArray first = noise(3000);
+    const QByteArray second = everyByteValue();
+    ASSERT_TRUE(print(first).ok);
+    ASSERT_TRUE(print(second).ok);
+    const QList<PrivateCups::Job> jobs = cups_->jobs(receipts);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_TRUE(jobs[0].completed && jobs[1].completed);
+    EXPECT_TRUE(jobs[0].bytes == first);
+    EXPECT_TRUE(jobs[1].bytes == second);
+    EXPECT_TRUE(cups_->jobs(kitchen).isEmpty());
+}
+
+TEST_F(CupsRawPrinter, JobIsNamedAfterTheDocument) {
+    const QStringList names{posPrint, QStringLiteral("会员小票 No.7")};
+    for (const QString& name : names)
+        ASSERT_TRUE(print("receipt\n", name).ok);
+    QStringList titles;
+    for (const PrivateCups::Job& job : cups_->jobs(receipts))
+        titles << job.title;
+    EXPECT_EQ(titles, names);
+}
+
+TEST_F(CupsRawPrinter, MissingQueueFailsWithoutCreatingAJob) {
+    for (const QString& queue : {QString(), QStringLiteral("no_such_queue")}) {
+        SCOPED_TRACE(queue.toStdString());
+        const RawPrintResult result = printer_.print(queue, posPrint, "receipt\n");
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.reason.isEmpty());
+    }
+    EXPECT_TRUE(cups_->jobs().isEmpty());
+}
+
+TEST_F(CupsRawPrinter, StoppedSchedulerFailsAtOnceAndListsNothing) {
+    cups_->stop();
+    QElapsedTimer waited;
+    waited.start();
+    const RawPrintResult result = print("receipt\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_TRUE(printer_.printers().isEmpty());
+    // A hang guard, not a speed goal: the counter must get its answer while the customer waits.
+    EXPECT_LT(waited.elapsed(), 10000);
+}
+
+TEST_F(CupsRawPrinter, ListsTheSchedulersQueues) {
+    const QStringList expected{kitchen, receipts};
+    EXPECT_EQ(printer_.printers(), expected);
+    // Without a replacement the receipt routines reach the same scheduler.
+    vs::devices::setRawPrinter(nullptr);
+    EXPECT_EQ(vs::devices::rawPrinter().printers(), expected);
+}
+
+} // namespace
