@@ -35,16 +35,65 @@ RawPrintResult failed(const QString& reason) {
     return {false, reason};
 }
 
-QString cupsError(const char* step) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromUtf8(cupsLastErrorString()));
-}
-
 QString httpError(const char* step, http_status_t status) {
     return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromUtf8(httpStatus(status)));
 }
 
 bool answeredOk(ipp_status_t status) {
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using IppAnswer = std::unique_ptr<ipp_t, IppDeleter>;
+
+// Asks the scheduler on this connection only. (libcups' own job and destination calls also ask
+// the default scheduler on a connection of their own, without our time limit: a hung scheduler
+// would hold them for minutes.)
+IppAnswer ask(http_t* http, ipp_t* request, const char* resource) {
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    IppAnswer answer(cupsDoRequest(http, request, resource));
+    if (answer && !answeredOk(ippGetStatusCode(answer.get()))) answer.reset();
+    return answer;
+}
+
+// The new job's id, 0 when the scheduler refused (an unknown queue among others).
+int createJob(http_t* http, const QByteArray& queue, const QByteArray& title) {
+    const QByteArray resource = "/printers/" + queue;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                    resource.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    const IppAnswer answer = ask(http, request, resource.constData());
+    ipp_attribute_t* id = answer ? ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
+QStringList queueNames(http_t* http) {
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    const IppAnswer answer = ask(http, request, "/");
+    QStringList names;
+    if (!answer) return names;
+    for (ipp_attribute_t* attribute = ippFirstAttribute(answer.get()); attribute;
+         attribute = ippNextAttribute(answer.get())) {
+        if (qstrcmp(ippGetName(attribute), "printer-name") == 0 &&
+            ippGetValueTag(attribute) == IPP_TAG_NAME) {
+            names << QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        }
+    }
+    return names;
+}
+
+// libcups leaves its last status at success when the scheduler fell silent.
+QString cupsError(const char* step) {
+    const QString text = answeredOk(cupsLastError()) ? QStringLiteral("the print scheduler did not answer")
+                                                     : QString::fromUtf8(cupsLastErrorString());
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), text);
 }
 
 // Sends the bytes as the job's one and last document; an empty text when the scheduler took them.
@@ -70,14 +119,7 @@ void cancelJob(const char* queue, int job) {
 QStringList CupsQueues::printers() {
     const Connection http = connectToScheduler();
     if (!http) return {};
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
-    QStringList names;
-    for (int i = 0; i < count; ++i) {
-        // Instances are option sets of one queue; the queue is listed once.
-        if (!dests[i].instance) names << QString::fromUtf8(dests[i].name);
-    }
-    cupsFreeDests(count, dests);
+    QStringList names = queueNames(http.get());
     names.sort();
     return names;
 }
@@ -92,7 +134,7 @@ RawPrintResult CupsQueues::print(const QString& queue, const QString& documentNa
     const QByteArray name = queue.toUtf8();
     const QByteArray title = documentName.toUtf8();
     // An unknown queue is refused here, before anything exists on the scheduler.
-    const int job = cupsCreateJob(http.get(), name.constData(), title.constData(), 0, nullptr);
+    const int job = createJob(http.get(), name, title);
     if (job == 0) return failed(cupsError("creating the job"));
     const QString problem = sendDocument(http.get(), name.constData(), job, title.constData(), bytes);
     if (problem.isEmpty()) return {true, {}};

@@ -5,8 +5,13 @@
 #include "privatecups.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +42,34 @@ QByteArray noise(qsizetype size) {
     }
     return bytes;
 }
+
+std::string listed(const QStringList& names) {
+    return names.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A unix socket that takes connections and never answers, as a hung scheduler would.
+class SilentSocket {
+public:
+    explicit SilentSocket(const QString& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toUtf8();
+        std::copy_n(name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1),
+                    address.sun_path);
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd_, 8) != 0) {
+            throw std::runtime_error("cannot listen on " + path.toStdString());
+        }
+    }
+    ~SilentSocket() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+
+private:
+    int fd_;
+};
 
 class CupsRawPrinter : public ::testing::Test {
 protected:
@@ -128,10 +161,27 @@ TEST_F(CupsRawPrinter, StoppedSchedulerFailsAtOnceAndListsNothing) {
 
 TEST_F(CupsRawPrinter, ListsTheSchedulersQueues) {
     const QStringList expected{kitchen, receipts};
-    EXPECT_EQ(printer_.printers(), expected);
+    EXPECT_EQ(listed(printer_.printers()), listed(expected));
     // Without a replacement the receipt routines reach the same scheduler.
     vs::devices::setRawPrinter(nullptr);
-    EXPECT_EQ(vs::devices::rawPrinter().printers(), expected);
+    EXPECT_EQ(listed(vs::devices::rawPrinter().printers()), listed(expected));
+}
+
+TEST(CupsRawPrinterHungScheduler, FailsInsteadOfWaitingForever) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("silent.sock"));
+    const SilentSocket silent(path);
+    const vs::test::CupsServerVariable server(path);
+    QElapsedTimer waited;
+    waited.start();
+    CupsQueues printer;
+    const RawPrintResult result = printer.print(receipts, posPrint, "receipt\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_TRUE(printer.printers().isEmpty());
+    // A hang guard: without the answer time limit these calls would wait for minutes.
+    EXPECT_LT(waited.elapsed(), 30000);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ QByteArray readAll(const QString& path) {
 
 } // namespace
 
-PrivateCups::ServerVariable::ServerVariable(const QString& socketPath) {
+CupsServerVariable::CupsServerVariable(const QString& socketPath) {
     if (qEnvironmentVariableIsSet("CUPS_SERVER")) previous_ = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", socketPath.toUtf8());
     cupsSetServer(nullptr); // libcups keeps the name it read last; make it read the variable again
@@ -89,7 +89,7 @@ PrivateCups::ServerVariable::ServerVariable(const QString& socketPath) {
     }
 }
 
-PrivateCups::ServerVariable::~ServerVariable() {
+CupsServerVariable::~CupsServerVariable() {
     if (previous_) {
         qputenv("CUPS_SERVER", *previous_);
     } else {
@@ -100,7 +100,7 @@ PrivateCups::ServerVariable::~ServerVariable() {
 
 PrivateCups::PrivateCups() {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder for the private CUPS scheduler");
-    server_ = std::make_unique<ServerVariable>(socketPath());
+    server_ = std::make_unique<CupsServerVariable>(socketPath());
     writeConfiguration();
     writeCaptureBackend();
     start();

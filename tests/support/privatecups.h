@@ -15,6 +15,19 @@
 
 namespace vs::test {
 
+// Points this process's libcups at the scheduler on socketPath (CUPS_SERVER) until it goes away,
+// then puts the variable back. Throws when libcups would still talk to anything else.
+class CupsServerVariable {
+public:
+    explicit CupsServerVariable(const QString& socketPath);
+    ~CupsServerVariable();
+    CupsServerVariable(const CupsServerVariable&) = delete;
+    CupsServerVariable& operator=(const CupsServerVariable&) = delete;
+
+private:
+    std::optional<QByteArray> previous_;
+};
+
 class PrivateCups {
 public:
     struct Job {
@@ -49,18 +62,7 @@ private:
     std::runtime_error failure(const QString& what) const;
 
     QTemporaryDir dir_;
-    // Points libcups at the private socket while the scheduler lives, then back.
-    class ServerVariable {
-    public:
-        explicit ServerVariable(const QString& socketPath);
-        ~ServerVariable();
-        ServerVariable(const ServerVariable&) = delete;
-        ServerVariable& operator=(const ServerVariable&) = delete;
-
-    private:
-        std::optional<QByteArray> previous_;
-    };
-    std::unique_ptr<ServerVariable> server_;
+    std::unique_ptr<CupsServerVariable> server_;
     std::unique_ptr<QProcess> cupsd_;
 };
 
