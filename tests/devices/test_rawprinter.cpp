@@ -147,6 +147,17 @@ TEST_F(CupsRawPrinter, MissingQueueFailsWithoutCreatingAJob) {
     EXPECT_TRUE(cups_->jobs().isEmpty());
 }
 
+TEST_F(CupsRawPrinter, RefusedDocumentLeavesNoJobWaiting) {
+    const RawPrintResult result = print(noise(2 * PrivateCups::requestLimit));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.reason.isEmpty());
+    // A job left open would wait for its document until the scheduler gives up on it, minutes later.
+    const QList<PrivateCups::Job> jobs = cups_->jobs(receipts);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_FALSE(jobs[0].completed);
+    EXPECT_TRUE(jobs[0].bytes.isEmpty());
+}
+
 TEST_F(CupsRawPrinter, StoppedSchedulerFailsAtOnceAndListsNothing) {
     cups_->stop();
     QElapsedTimer waited;

@@ -130,11 +130,13 @@ void PrivateCups::writeConfiguration() const {
                                         "DefaultShared No\n"
                                         "WebInterface No\n"
                                         "LogLevel info\n"
+                                        "LimitRequestBody %2\n"
                                         "<Location />\n"
                                         "  Order allow,deny\n"
                                         "  Allow all\n"
                                         "</Location>\n")
-                             .arg(socketPath());
+                             .arg(socketPath())
+                             .arg(requestLimit);
     // Every file the scheduler reads or writes lives here; ServerBin holds only the capture
     // backend, so no queue of this scheduler can reach a real device.
     const QString files = QStringLiteral("ServerRoot %1\n"

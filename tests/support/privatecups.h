@@ -3,6 +3,10 @@
 // socket in that folder, whose queues are raw and whose only device writes each job's bytes to a
 // file. While it lives, CUPS_SERVER points this process's libcups at it; nothing can reach the
 // machine's printers, and the constructor refuses to go on if libcups would talk to anything else.
+//
+// Why not the stock file: device: CUPS writes a file: device only through a queue's filters, and a
+// raw queue has none, so its jobs complete without a byte written (and each job would truncate
+// the file anyway). The capture backend keeps the queues raw, like a shop's receipt printer.
 
 #include <QByteArray>
 #include <QList>
@@ -43,6 +47,9 @@ public:
     ~PrivateCups();
     PrivateCups(const PrivateCups&) = delete;
     PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // The scheduler refuses a request bigger than this, as a document too big to take.
+    static constexpr qint64 requestLimit = 1024 * 1024;
 
     QString socketPath() const;
     // A raw queue (no driver) whose jobs are kept one file each.
