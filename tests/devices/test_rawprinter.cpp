@@ -58,6 +58,7 @@ public:
                     address.sun_path);
         if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             listen(fd_, 8) != 0) {
+            if (fd_ >= 0) close(fd_);
             throw std::runtime_error("cannot listen on " + path.toStdString());
         }
     }

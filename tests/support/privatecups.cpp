@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
+#include <grp.h>
 #include <memory>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace vs::test {
 
@@ -65,6 +67,14 @@ void writeFile(const QString& path, const QByteArray& text, QFile::Permissions p
         !file.setPermissions(permissions)) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
+}
+
+// Members of the scheduler's system group may add queues: our own group, so that a run without
+// root can add them too.
+QString ownGroup() {
+    const group* own = getgrgid(getegid());
+    if (!own) throw std::runtime_error("the process's group has no name");
+    return QString::fromLocal8Bit(own->gr_name);
 }
 
 bool ended(const cups_job_t& job) {
@@ -148,8 +158,9 @@ void PrivateCups::writeConfiguration() const {
                                          "ErrorLog %1/log/error_log\n"
                                          "AccessLog %1/log/access_log\n"
                                          "PageLog %1/log/page_log\n"
-                                         "Printcap %1/printcap\n")
-                              .arg(dir_.path());
+                                         "Printcap %1/printcap\n"
+                                         "SystemGroup %2\n")
+                              .arg(dir_.path(), ownGroup());
     const QFile::Permissions readable =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     writeFile(path(QStringLiteral("cupsd.conf")), conf.toUtf8(), readable);
