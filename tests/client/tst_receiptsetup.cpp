@@ -319,6 +319,40 @@ private Q_SLOTS:
         QCOMPARE(fromFile(), s);
     }
 
+    // A hand-edited file never opens the screen with counts it would refuse.
+    void storedCountsAreShownInRange_data() {
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("shownCopies");
+        QTest::addColumn<QString>("shownLines");
+        QTest::newRow("as stored") << QStringLiteral(" 2 ") << QStringLiteral("0") << QStringLiteral("2")
+                                   << QStringLiteral("0");
+        QTest::newRow("no numbers") << QStringLiteral("two") << QString() << QStringLiteral("1")
+                                    << QStringLiteral("8");
+        QTest::newRow("too high") << QStringLiteral("20") << QStringLiteral("80") << QStringLiteral("9")
+                                  << QStringLiteral("50");
+        QTest::newRow("too low") << QStringLiteral("0") << QStringLiteral("-3") << QStringLiteral("1")
+                                 << QStringLiteral("0");
+    }
+    void storedCountsAreShownInRange() {
+        QFETCH(QString, copies);
+        QFETCH(QString, lines);
+        QFETCH(QString, shownCopies);
+        QFETCH(QString, shownLines);
+        ReceiptSettings s;
+        s.p_sl = copies;
+        s.blankline = lines;
+        toFile(s);
+        openFromPanel([&](TFposxp& d) {
+            QCOMPARE(d.Edit_Copies->text(), shownCopies);
+            QCOMPARE(d.Edit_BlankLines->text(), shownLines);
+            d.save();
+        });
+        QCOMPARE(texts(), QStringList{q("保存成功！")});
+        QCOMPARE(fromFile().p_sl, shownCopies);
+        QCOMPARE(fromFile().blankline, shownLines);
+    }
+
     // The list shows what the spooler has now and keeps a saved printer it no longer lists; the
     // name saved is the entry's, or the part after " on ".
     void printerListAndSavedName_data() {
