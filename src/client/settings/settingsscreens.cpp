@@ -4,6 +4,7 @@
 #include "settings/operators.h"
 #include "settings/othersettings.h"
 #include "settings/ownpassword.h"
+#include "settings/receiptsetup.h"
 #include "shell/panels.h"
 
 namespace vs::client {
@@ -13,6 +14,7 @@ void registerSettingsScreens() {
     setPanelAction(PanelId::Settings, 4, openOtherSettings);
     setPanelAction(PanelId::Settings, 5, openBranches);
     setPanelAction(PanelId::Settings, 7, openOwnPassword);
+    setPanelAction(PanelId::Settings, 9, openReceiptSetup);
 }
 
 } // namespace vs::client
