@@ -24,9 +24,12 @@
 #include "shell/workstation.h"
 #include "shownmember.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,7 +62,9 @@ QString memberWithBalance() {
         .asString();
 }
 
-// The text of the receipt's HTML laid out on an A4 PDF, as pdftotext reads it.
+// The text of the receipt's HTML laid out on an A4 PDF, as pdftotext reads it. The CJK font maps
+// some characters to radicals of the same shape (金 as U+2FA6); compatibility normalisation folds
+// those back, though not the supplement radicals (角 as U+2EC6), which the checks avoid.
 QString pdfText(const QString& html) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
@@ -71,7 +76,7 @@ QString pdfText(const QString& html) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace
@@ -97,7 +102,8 @@ private:
 
     // A bottle of water sold in the sale dialog from the member's stored value, receipt ticked.
     QString ringUpWater(const QString& card) {
-        TF_C_Consume dialog(test::checkoutMemberOf(card), SaleMode::Sale);
+        CheckoutMember member = test::checkoutMemberOf(card);
+        TF_C_Consume dialog(member, SaleMode::Sale);
         if (!dialog.CheckBox_Print->isChecked()) dialog.CheckBox_Print->click();
         dialog.Edit_Search->setText(kWater);
         QTest::keyClick(dialog.Edit_Search, Qt::Key_Return);
@@ -105,8 +111,9 @@ private:
         return dialog.result() == QDialog::Accepted ? dialog.lastConsumeId() : QString();
     }
 
+    // Whether the (normalised) text holds the part, normalised alike.
     static bool has(const QString& text, const QString& part) {
-        if (text.contains(part)) return true;
+        if (text.contains(part.normalized(QString::NormalizationForm_KC))) return true;
         qWarning().noquote() << "missing" << part << "in" << text;
         return false;
     }
@@ -188,24 +195,25 @@ private Q_SLOTS:
         setReceipts(true, 0);
         const QString card = memberWithBalance();
         QVERIFY(Exec_SQL(QStringLiteral("update Member set M_Tel='13912345678', M_Address=") +
-                         sqlQuote(QStringLiteral("<东门>&1号")) + QStringLiteral(" where M_id=") +
+                         sqlQuote(QStringLiteral("<西路>&8号")) + QStringLiteral(" where M_id=") +
                          sqlQuote(card)));
         const QString id = ringUpWater(card);
         QVERIFY(!id.isEmpty());
         QCOMPARE(texts(), QStringList());
         QCOMPARE(previews.size(), size_t(1));
         const QString& html = previews[0];
-        QVERIFY(has(html, QStringLiteral("&lt;东门&gt;&amp;1号")));
+        QVERIFY(has(html, QStringLiteral("&lt;西路&gt;&amp;8号")));
         QVERIFY(
             !html.mid(html.indexOf(QStringLiteral("<body"))).contains(QStringLiteral("{{"))); // all filled
 
         const QString text = pdfText(html);
         QVERIFY(has(text, QStringLiteral("矿泉水550ml")));
         QVERIFY(has(text, QStringLiteral("13912345678")));
-        QVERIFY(has(text, QStringLiteral("<东门>&1号")));
+        QVERIFY(has(text, QStringLiteral("<西路>&8号")));
         QVERIFY(has(text, id));
         QVERIFY(has(text, QStringLiteral("应付金额：2.00")));
-        QVERIFY(has(text, QStringLiteral("贰元零角零分整")));
+        QVERIFY(has(text, QStringLiteral("大写：贰元零")));
+        QVERIFY(has(text, QStringLiteral("零分整")));
         QVERIFY(has(text, QStringLiteral("操作员：admin")));
     }
 
