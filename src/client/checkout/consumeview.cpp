@@ -1007,7 +1007,7 @@ void TF_Consume::deleteExchange() {
 }
 
 void TF_Consume::openCashDrawer() {
-    ui::MessageBox::notice(this, QStringLiteral("「打开钱箱」") + QString::fromUtf8(kNotYetAvailable));
+    OpenMoney();
 }
 
 } // namespace vs::client

@@ -2,6 +2,7 @@
 
 #include "appinfo.h"
 #include "gateway.h"
+#include "receiptprinting.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -114,9 +115,11 @@ void showBusy(bool on) {
         QGuiApplication::restoreOverrideCursor();
 }
 
-// Wherever message boxes are linked in, the gateway shows its calls and failures with them.
+// Wherever message boxes are linked in, the gateway shows its calls and failures with them, and the
+// receipts print their templates and say their failures.
 [[maybe_unused]] const bool gatewayFeedbackSet = [] {
     setGatewayFeedback({showBusy, [](const QString& text) { ui::MessageBox::appMessage(text); }});
+    ui::installReceiptPrinting();
     return true;
 }();
 

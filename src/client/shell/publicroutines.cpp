@@ -203,40 +203,6 @@ int Get_hyxfcs(const QString& m_id) {
                : 0;
 }
 
-// ---- Money and points ----
-
-namespace {
-const std::array<QString, 10> kNumerals = {QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"),
-                                           QStringLiteral("叁"), QStringLiteral("肆"), QStringLiteral("伍"),
-                                           QStringLiteral("陆"), QStringLiteral("柒"), QStringLiteral("捌"),
-                                           QStringLiteral("玖")};
-
-// The unit of a digit position: -2 分 ... 11 千; higher positions have none.
-QString unitOfPosition(int position) {
-    static const std::array<QString, 14> units = {
-        QStringLiteral("分"), QStringLiteral("角"), QStringLiteral("元"), QStringLiteral("拾"),
-        QStringLiteral("佰"), QStringLiteral("千"), QStringLiteral("万"), QStringLiteral("拾"),
-        QStringLiteral("佰"), QStringLiteral("千"), QStringLiteral("亿"), QStringLiteral("十"),
-        QStringLiteral("佰"), QStringLiteral("千")};
-    const int at = position + 2;
-    return at < int(units.size()) ? units[at] : QString();
-}
-} // namespace
-
-QString UpperMoney(double small) {
-    // The "0.00" text a money display shows: rounded half away from zero.
-    const QString text = Currency::fromDouble(std::abs(small), RoundingMode::TowardZero).toString(2);
-    QString out;
-    int n = 0;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (text[i] == u'.') continue;
-        out.prepend(kNumerals[text[i].digitValue()] + unitOfPosition(n - 2));
-        ++n;
-    }
-    if (small < 0) out.prepend(QStringLiteral("负"));
-    return out + QStringLiteral("整");
-}
-
 // ---- Timed goods ----
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "common/currency.h"
 #include "devices/cardreader.h"
+#include "shell/routinelogic.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -69,12 +70,6 @@ QString Auto_Hyid();
 Currency Get_M_Money(const QString& M_id); // Member.M_Money, 0 when there is no such member
 int Get_M_Hyjf(const QString& M_id);       // Member.M_Integral, 0 when there is no such member
 int Get_hyxfcs(const QString& m_id);       // today's count-card consumptions of the member
-
-// ---- Money and points ----
-
-// The amount in capital numerals, every digit of its "0.00" text with its unit:
-// 100 gives "壹佰零拾零元零角零分整", -5 gives "负伍元零角零分整".
-QString UpperMoney(double small);
 
 // ---- Timed goods ----
 

@@ -4,7 +4,9 @@
 
 #include "devices/receiptrecords.h"
 
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace vs::client {
@@ -14,13 +16,19 @@ using devices::TPrintXP_Member_Consume;
 using devices::TPrintXP_Member_Degree;
 using devices::TPrintXP_Member_Money;
 
-// Prints the recharge receipt. The receipt printer (raw ESC/POS or the MemberMoney template) is
-// not driven yet: for now this only takes the record, and the receipt printer work replaces the
-// body. Callers already call it exactly where the receipt is printed.
+// The receipt routines read the receipt settings of Sys_Setup.ini each time. With receipts off
+// they do nothing; on a POS printer (dyfs 1) the receipt goes as one raw job "POS_Print" to the
+// configured queue; otherwise its template (report/*.html) is filled and printed on an ordinary
+// printer. A print that fails only says "打印失败:打印机驱动出错": the sale or payment it belongs
+// to is saved before and stays saved.
+
+// What every failed print says.
+inline const QString kReceiptPrintFailed = QStringLiteral("打印失败:打印机驱动出错");
+
+// Prints the recharge receipt (template MemberMoney, printed at once).
 void PrintXP_Member_Money(const TPrintXP_Member_Money& record);
 
-// The last record handed to PrintXP_Member_Money (until the printer is driven, tests and the
-// receipt printer work read what a screen asked to print). Empty hykh when none yet.
+// The last record handed to PrintXP_Member_Money, printed or not. Empty hykh when none yet.
 const TPrintXP_Member_Money& lastMemberMoneyReceipt();
 
 struct TPrintXP_Dhsp {
@@ -29,9 +37,13 @@ struct TPrintXP_Dhsp {
     friend bool operator==(const TPrintXP_Dhsp&, const TPrintXP_Dhsp&) = default;
 };
 
-// Like PrintXP_Member_Money: each takes its record; the receipt printer work makes them print.
+// The consumption receipt: its goods lines are read by the sale number (template PrintPOS, shown in
+// the print preview).
 void PrintXP_Member_Consume(const TPrintXP_Member_Consume& record);
+// The count-card receipt (template MemberDegree, printed at once).
 void PrintXP_Member_Degree(const TPrintXP_Member_Degree& record);
+// The gift exchange receipt: always raw while receipts are on; the member row (points left) is read
+// when it is printed, so call it after the exchange was saved.
 void PrintXP_58_Dhsp(const QString& card, const std::vector<TPrintXP_Dhsp_Line>& lines);
 
 // The last record each routine was handed (empty until one was).
@@ -49,5 +61,20 @@ void printTestReceipt(const devices::ReceiptSettings& settings);
 // The file of a receipt template beside the program: report/<name>.html (PrintPOS, MemberMoney,
 // MemberDegree).
 QString receiptTemplatePath(const QString& name);
+
+// What the receipts hand to the widget layer: a filled template to show in the print preview (the
+// consumption receipt) or to print at once on the ordinary printer (printerName when it names one,
+// else the default printer), and the message of a failed print. Until the widget layer sets it,
+// templates are not printed and messages go to the log.
+struct ReceiptOutput {
+    std::function<void(const QString& html)> preview;
+    std::function<void(const QString& html, const QString& printerName)> print;
+    std::function<void(const QString& text)> message;
+};
+void setReceiptOutput(ReceiptOutput output);
+const ReceiptOutput& receiptOutput();
+
+// The moment printed on the receipts: now, unless tests fix it.
+void setReceiptClock(std::function<QDateTime()> clock);
 
 } // namespace vs::client
