@@ -73,7 +73,7 @@ private Q_SLOTS:
         MinusStock = true;
         ModMoney = false;
         Decimal_Digits = 2;
-        setUpDisplay(0, {});
+        sysSetupIni2().eraseSection(QStringLiteral("F_Set_KX")); // no display, every port as it comes
         takeCustomerDisplayCalls();
     }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
         CheckoutMember member = test::checkoutMemberOf(memberWithBalance());
         {
             TF_C_Consume dialog(member, SaleMode::Sale);
-            QCOMPARE(pty.read(), kClear + totalBytes("0"));
+            QCOMPARE(pty.read(), kClear + totalBytes("0") + totalBytes("0")); // prepared, then shown
             addByCode(dialog, kWater);
             QCOMPARE(pty.read(), totalBytes(qPrintable(displayValueText(dialog.amount()))));
             const Currency one = dialog.amount();
@@ -272,6 +272,7 @@ private Q_SLOTS:
         {
             TF_C_Consume dialog(member, SaleMode::Sale);
             addByCode(dialog, kWater);
+            dialog.reject();
         }
         QCOMPARE(pty.read(), QByteArray());
         // The sale still clears and closes the display it does not have, as it always does.
