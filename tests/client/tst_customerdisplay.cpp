@@ -218,11 +218,10 @@ private Q_SLOTS:
         QCOMPARE(pty.read(), totalBytes("128.5"));
 
         // Esc closes without saving, and leaves the display clear and the port free.
-        dialog.ComboBox1->setCurrentIndex(0);
-        QCOMPARE(pty.read(), kClear + kClear);
-        QVERIFY(!customerDisplayOpen());
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(pty.read(), kClear + kClear);
+        QVERIFY(!customerDisplayOpen());
         QCOMPARE(customerDisplayPort(), 10);
         QCOMPARE(texts(), QStringList());
     }
