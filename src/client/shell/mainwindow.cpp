@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "checkout/consumeview.h"
+#include "checkout/displaysetup.h"
 #include "common/walkin.h"
 #include "datagrid/datagrid.h"
 #include "everyday.h"
@@ -284,8 +285,7 @@ void TForm1::buildMenu() {
                                     {"积分设置", 8}});
     settings->addSeparator();
     settings->addAction(QStringLiteral("升级数据库"), this, [this] { openUpdateDatabase(this); });
-    settings->addAction(QStringLiteral("客显设置"), this,
-                        [this] { notYetAvailable(this, QStringLiteral("客显设置")); });
+    settings->addAction(QStringLiteral("客显设置"), this, [this] { openDisplaySetup(this); });
     settings->addAction(QStringLiteral("软件帮助"), this, &TForm1::openHelp);
     settings->addAction(QStringLiteral("在线支付设置"), this, &TForm1::onlinePaymentSettings);
 }

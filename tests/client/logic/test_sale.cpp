@@ -5,9 +5,12 @@
 
 #include "checkout/customerdisplay.h"
 #include "checkout/salelogic.h"
+#include "pseudoterminal.h"
+#include "shell/workstation.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <ostream>
 
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -509,6 +512,12 @@ TEST(SaleQueries, TypedTextStaysInsideItsLiteral) {
 // ---- customer display ----------------------------------------------------------------------
 
 TEST(CustomerDisplay, RoutinesRecordTheirBytes) {
+    // Port 3 stands for a pseudo-terminal here, never for a serial port of the machine.
+    QTemporaryDir station;
+    const QString previousStation = workstationDir();
+    setWorkstationDir(station.path());
+    test::PseudoTerminal pty;
+    setCustomerDisplayDevice(3, pty.slavePath());
     takeCustomerDisplayCalls();
     COM_Open(3, kCustomerDisplayBaud);
     COM_Data(kDisplayTotal, money("128.5"));
@@ -525,4 +534,9 @@ TEST(CustomerDisplay, RoutinesRecordTheirBytes) {
     EXPECT_EQ(calls[3].routine, q("COM_Clear"));
     EXPECT_EQ(calls[4].routine, q("COM_Close"));
     EXPECT_TRUE(takeCustomerDisplayCalls().isEmpty());
+    QByteArray sent;
+    for (const CustomerDisplayCall& c : calls)
+        sent += c.bytes;
+    EXPECT_EQ(pty.read(), sent);
+    setWorkstationDir(previousStation);
 }
