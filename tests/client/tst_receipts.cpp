@@ -23,6 +23,7 @@
 #include "shell/systemparams.h"
 #include "shell/workstation.h"
 #include "shownmember.h"
+#include "templatefiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void initTestCase() {
         DM = &dm;
         QVERIFY(shop.linkAsAdmin());
+        QVERIFY(test::installReceiptTemplates(workstationDir()));
         shown = receiptOutput();
         // Templates are taken, not printed; the message seam stays the message boxes'.
         setReceiptOutput({[this](const QString& html) { previews.push_back(html); },

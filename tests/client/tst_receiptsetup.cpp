@@ -3,7 +3,9 @@
 // the template link. No member server and no real printer: the spooler is a fake that lists queues.
 
 #include "clientlink.h"
+#include "devices/escpos.h"
 #include "devices/rawprinter.h"
+#include "rawjobrecorder.h"
 #include "settings/receiptsetup.h"
 #include "settings/settingsscreens.h"
 #include "shell/filedialog.h"
@@ -503,6 +505,27 @@ private Q_SLOTS:
         QCOMPARE(printed[0].C1_name, q("测试小票"));
         QVERIFY(!printed[0].items.hykh);
         QCOMPARE(fromFile(), saved);
+        QCOMPARE(texts(), QStringList());
+    }
+
+    // With its own hook the test print goes out as a raw job on the queue chosen on screen.
+    void testPrintReachesTheChosenQueue() {
+        ReceiptSettings saved;
+        saved.qydyj_YN = true;
+        saved.dyfs = 1;
+        saved.printer_name = QStringLiteral("POS58");
+        toFile(saved);
+        test::RawJobRecorder recorder;
+        openFromPanel([&](TFposxp& d) {
+            d.Edit_Title1->setText(q("本店试打"));
+            d.Button_TestPrint->click();
+        });
+        devices::setRawPrinter(&spooler);
+        QCOMPARE(recorder.jobs.size(), std::size_t(1));
+        QCOMPARE(recorder.jobs[0].queue, QStringLiteral("POS58")); // kept though not listed now
+        QCOMPARE(recorder.jobs[0].name, QStringLiteral("POS_Print"));
+        QVERIFY(recorder.jobs[0].bytes.contains(devices::escpos::toPrinterText(q("本店试打"))));
+        QVERIFY(recorder.jobs[0].bytes.contains(devices::escpos::toPrinterText(q("会员卡号:88888888"))));
         QCOMPARE(texts(), QStringList());
     }
 

@@ -10,6 +10,7 @@
 #include "checkout/unionpayment.h"
 #include "clientlink.h"
 #include "common/sqlquote.h"
+#include "rawjobrecorder.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
@@ -392,6 +393,10 @@ private Q_SLOTS:
     void storedValueSaleIsSavedAndPrinted() {
         IniFile printer = sysSetupIni2();
         printer.writeBool(QStringLiteral("printer"), QStringLiteral("qydyj_YN"), true);
+        printer.writeInteger(QStringLiteral("printer"), QStringLiteral("dyfs"), 1);
+        printer.writeString(QStringLiteral("printer"), QStringLiteral("printer_name"),
+                            QStringLiteral("POS58"));
+        test::RawJobRecorder spooler;
         IniFile setup = sysSetupIni();
         setup.writeBool(QStringLiteral("F_C_Consume"), QStringLiteral("CheckBox1"), true);
         const QString card = memberWithBalance("2");
@@ -412,6 +417,9 @@ private Q_SLOTS:
         QCOMPARE(receipt.fkfs, QStringLiteral("储值卡结帐"));
         QCOMPARE(receipt.czk, due);
         QCOMPARE(receipt.hy_knje, before - due);
+        QCOMPARE(spooler.jobs.size(), std::size_t(1));
+        QCOMPARE(spooler.jobs[0].queue, QStringLiteral("POS58"));
+        QVERIFY(spooler.jobs[0].bytes.contains(dialog.lastConsumeId().toLatin1()));
         printer.writeBool(QStringLiteral("printer"), QStringLiteral("qydyj_YN"), false);
     }
 

@@ -8,7 +8,6 @@
 #include "shell/rights.h"
 #include "shell/workstation.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
 #include <exception>
@@ -272,9 +271,8 @@ void printTestReceipt(const devices::ReceiptSettings& settings) {
 }
 
 QString receiptTemplatePath(const QString& name) {
-    // The templates belong to the program, not to the workstation's settings.
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("report/") + name + QStringLiteral(".html"));
+    // Beside the program, like the workstation's settings files (a test's own folder in tests).
+    return QDir(workstationDir()).filePath(QStringLiteral("report/") + name + QStringLiteral(".html"));
 }
 
 } // namespace vs::client

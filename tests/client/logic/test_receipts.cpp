@@ -8,6 +8,7 @@
 #include "shell/receipttemplates.h"
 #include "shell/rights.h"
 #include "shell/workstation.h"
+#include "templatefiles.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         savedDir_ = workstationDir();
         setWorkstationDir(dir_.path());
+        ASSERT_TRUE(test::installReceiptTemplates(dir_.path()));
         savedOutput_ = receiptOutput();
         setReceiptOutput({[this](const QString& html) { previews.push_back(html); },
                           [this](const QString& html, const QString&) { printed.push_back(html); },
