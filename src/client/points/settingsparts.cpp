@@ -12,13 +12,4 @@ MoneyEdit* moneyField(QWidget* parent) {
     return edit;
 }
 
-QHBoxLayout* between(const QString& before, QWidget* field, const QString& after, QWidget* parent) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(before, parent));
-    row->addWidget(field);
-    row->addWidget(new QLabel(after, parent));
-    row->addStretch();
-    return row;
-}
-
 } // namespace vs::client::pointsform

@@ -2,6 +2,7 @@
 // The fields and rows the points settings dialogs are built from.
 
 #include "shell/fields/numberedits.h"
+#include "shell/formparts.h"
 
 class QHBoxLayout;
 class QWidget;
@@ -10,7 +11,8 @@ namespace vs::client::pointsform {
 
 // A money field starting at 0, narrow.
 MoneyEdit* moneyField(QWidget* parent);
-// "每消费" [field] "元积1分" and the like: a field between two words, left-aligned.
-QHBoxLayout* between(const QString& before, QWidget* field, const QString& after, QWidget* parent);
+
+// "每消费" [field] "元积1分": the shared row.
+using ui::between;
 
 } // namespace vs::client::pointsform

@@ -25,6 +25,7 @@
 namespace vs::client {
 
 using namespace othersettings;
+using ui::between;
 
 namespace {
 
@@ -44,16 +45,6 @@ QDateEdit* dayPicker(QWidget* parent) {
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
-}
-
-// A field between two words, left-aligned.
-QHBoxLayout* between(const QString& before, QWidget* field, const QString& after, QWidget* parent) {
-    auto* row = new QHBoxLayout;
-    if (!before.isEmpty()) row->addWidget(new QLabel(before, parent));
-    row->addWidget(field);
-    row->addWidget(new QLabel(after, parent));
-    row->addStretch();
-    return row;
 }
 
 // A page of the dialog: its widgets from the top, its own "保存" (or other) button at the foot.

@@ -26,6 +26,7 @@
 namespace vs::client {
 
 using namespace receiptsetup;
+using ui::between;
 
 namespace {
 
@@ -43,16 +44,6 @@ WholeNumberEdit* whole(QWidget* parent, int digits) {
     edit->setMaxDigits(digits);
     edit->setMaximumWidth(50);
     return edit;
-}
-
-// A field between two words, left-aligned.
-QHBoxLayout* between(const QString& before, QWidget* field, const QString& after, QWidget* parent) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(before, parent));
-    row->addWidget(field);
-    row->addWidget(new QLabel(after, parent));
-    row->addStretch();
-    return row;
 }
 
 // A picture option: its check box, the file and the browse button, the last two only while the

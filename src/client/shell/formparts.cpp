@@ -41,6 +41,15 @@ bool isEnterPress(const QEvent* event) {
     return event->type() == QEvent::KeyPress && isEnter(static_cast<const QKeyEvent*>(event)->key());
 }
 
+QHBoxLayout* between(const QString& before, QWidget* field, const QString& after, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    if (!before.isEmpty()) row->addWidget(new QLabel(before, parent));
+    row->addWidget(field);
+    row->addWidget(new QLabel(after, parent));
+    row->addStretch();
+    return row;
+}
+
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();

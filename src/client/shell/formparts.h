@@ -28,6 +28,10 @@ bool isEnter(int key);
 // A key press of Return or Enter.
 bool isEnterPress(const QEvent* event);
 
+// "每消费" [field] "元积1分" and the like: a field between two words, left-aligned (no word
+// before it when before is empty).
+QHBoxLayout* between(const QString& before, QWidget* field, const QString& after, QWidget* parent);
+
 // The dialog's closing buttons, pushed to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
