@@ -1,5 +1,6 @@
 #include "consumptionreport.h"
 
+#include "reports/reportfilters.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/listcommands.h"
@@ -19,46 +20,23 @@ namespace vs::client {
 
 namespace {
 
-GridColumn money(const char* field, const char* title) {
-    return {QString::fromLatin1(field), QString::fromUtf8(title), 90, true, {},
-            QStringLiteral("0.00"),     FooterKind::Sum};
-}
-
 QList<GridColumn> summaryColumns() {
     return {
         recordCountCaption(QStringLiteral("Date_Time"), QStringLiteral("消费日期"), 140),
         {QStringLiteral("M_id"), QStringLiteral("会员卡号"), 90, true, {}, {}, FooterKind::Count},
         {QStringLiteral("M_name"), QStringLiteral("会员姓名"), 90},
-        money("Consume_Money", "消费金额"),
-        {QStringLiteral("Consume_Degree"),
-         QStringLiteral("消费次数(计次卡)"),
-         110,
-         true,
-         {},
-         QStringLiteral("0"),
-         FooterKind::Sum},
-        {QStringLiteral("R_Integral"),
-         QStringLiteral("本次积分"),
-         80,
-         true,
-         {},
-         QStringLiteral("0"),
-         FooterKind::Sum},
-        money("Cash", "现金结帐"),
-        money("Reserve", "储值卡结帐"),
-        money("Credit_Card", "信用卡结账"),
-        {QStringLiteral("Integral"),
-         QStringLiteral("积分结帐"),
-         80,
-         true,
-         {},
-         QStringLiteral("0"),
-         FooterKind::Sum},
-        money("FK_Djq", "代金券结账"),
-        money("FK_Zfb", "支付宝结账"),
-        money("FK_Wx", "微信结账"),
-        money("FK_Qt", "其它结账"),
-        money("Debt", "欠款"),
+        moneyTotal("Consume_Money", "消费金额"),
+        wholeTotal("Consume_Degree", "消费次数(计次卡)", 110),
+        wholeTotal("R_Integral", "本次积分"),
+        moneyTotal("Cash", "现金结帐"),
+        moneyTotal("Reserve", "储值卡结帐"),
+        moneyTotal("Credit_Card", "信用卡结账"),
+        wholeTotal("Integral", "积分结帐"),
+        moneyTotal("FK_Djq", "代金券结账"),
+        moneyTotal("FK_Zfb", "支付宝结账"),
+        moneyTotal("FK_Wx", "微信结账"),
+        moneyTotal("FK_Qt", "其它结账"),
+        moneyTotal("Debt", "欠款"),
         {QStringLiteral("U_Name"), QStringLiteral("操作员"), 80},
         {QStringLiteral("C_Name"), QStringLiteral("所属分店"), 90},
         {QStringLiteral("Consume_BZ"), QStringLiteral("备注"), 160},

@@ -1,12 +1,16 @@
 #include "reports/reportscreens.h"
 
 #include "reports/consumptionreport.h"
+#include "reports/memberinforeport.h"
+#include "reports/stockreportview.h"
 #include "shell/panels.h"
 
 namespace vs::client {
 
 void registerReportScreens() {
     setPanelAction(PanelId::Members, 4, openConsumptionReport);
+    setPanelAction(PanelId::Reports, 1, openMemberReport);
+    setPanelAction(PanelId::Reports, 4, openStockReport);
 }
 
 } // namespace vs::client
