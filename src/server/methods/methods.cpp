@@ -13,6 +13,7 @@ MethodTable buildMethodTable() {
     registerOperatorMethods(table);
     registerSettingsMethods(table);
     registerImportMethods(table);
+    registerReportMethods(table);
     return table;
 }
 

@@ -15,6 +15,7 @@ void registerPointsMethods(MethodTable& table);
 void registerOperatorMethods(MethodTable& table);
 void registerSettingsMethods(MethodTable& table);
 void registerImportMethods(MethodTable& table);
+void registerReportMethods(MethodTable& table);
 
 MethodTable buildMethodTable();
 
