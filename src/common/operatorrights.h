@@ -35,6 +35,8 @@ QString fullRightsText(RightArea area, QStringView stored);
 namespace rights {
 inline constexpr int kMemberImport = 7;  // Member: 导入会员信息
 inline constexpr int kOperators = 4;     // Sys_Setup: 操作员设置
+inline constexpr int kViewLog = 5;       // Sys_Setup: 查看日志
+inline constexpr int kDeleteLog = 6;     // Sys_Setup: 删除日志
 inline constexpr int kOtherSettings = 8; // Sys_Setup: 其它设置
 } // namespace rights
 

@@ -1,6 +1,7 @@
 #include "settings/settingsscreens.h"
 
 #include "settings/branches.h"
+#include "settings/operationlog.h"
 #include "settings/operators.h"
 #include "settings/othersettings.h"
 #include "settings/ownpassword.h"
@@ -11,6 +12,7 @@ namespace vs::client {
 
 void registerSettingsScreens() {
     setPanelAction(PanelId::Settings, 2, openOperators);
+    setPanelAction(PanelId::Settings, 3, openOperationLog);
     setPanelAction(PanelId::Settings, 4, openOtherSettings);
     setPanelAction(PanelId::Settings, 5, openBranches);
     setPanelAction(PanelId::Settings, 7, openOwnPassword);

@@ -3,6 +3,10 @@
 #include "common/refusals.h"
 #include "server/core/sessions.h"
 #include "server/rules/refusal.h"
+#include "server/sql/clientstatements.h"
+#include "server/sql/dialect.h"
+
+#include <algorithm>
 
 namespace vs::server {
 
@@ -16,6 +20,16 @@ Refusal refusalOf(RightArea area, int position) {
     if (area == RightArea::Sys_Setup && position == rights::kOtherSettings) return Refusal::NoSettingsRight;
     if (area == RightArea::Member && position == rights::kMemberImport) return Refusal::NoImportRight;
     return Refusal::NoRight;
+}
+
+constexpr char kWorkLogTable[] = "Log_Work";
+
+// Only a text naming the log can delete from it; the others are not parsed twice.
+bool mayDeleteWorkLog(const QString& sql) {
+    if (!sql.contains(QLatin1String(kWorkLogTable), Qt::CaseInsensitive)) return false;
+    const auto statements = sql::parseStatements(sql.toStdString());
+    return std::any_of(statements.begin(), statements.end(),
+                       [](const sql::Parsed& s) { return sql::deletesFrom(s, kWorkLogTable); });
 }
 
 QString rightName(RightArea area, int position) {
@@ -40,6 +54,10 @@ void requireRight(CallContext& ctx, RightArea area, int position) {
     throw Refused(
         refusalOf(area, position),
         QStringLiteral("操作员“%1”没有“%2”的权限，不能使用该功能！").arg(name, rightName(area, position)));
+}
+
+void requireClientSqlRights(CallContext& ctx, const QString& sql) {
+    if (mayDeleteWorkLog(sql)) requireRight(ctx, RightArea::Sys_Setup, rights::kDeleteLog);
 }
 
 void requireAdmin(CallContext& ctx) {

@@ -14,6 +14,9 @@ namespace vs::server {
 void requireRight(CallContext& ctx, RightArea area, int position);
 // Refused unless the operator signed in on the calling client is admin.
 void requireAdmin(CallContext& ctx);
+// Refused unless the operator signed in on the calling client may run every statement of a
+// client's SQL text as the screens would let him: emptying the operation log needs 删除日志.
+void requireClientSqlRights(CallContext& ctx, const QString& sql);
 // The operator signed in on the calling client; refused when there is none.
 QString signedInOperator(const CallContext& ctx);
 

@@ -1,9 +1,12 @@
 // The other-settings screen: SaveSetting1 to SaveSetting4, SaveConsumeSettings, GetOtherSettings,
-// GetIntegerSettings, the member auto-numbering (SaveMemberAutoCodeSet, GetAutoCode) and
-// ClearDatabase. Saving needs the other-settings right, clearing the database is admin's alone;
-// each change is one transaction with its Log_Work row.
+// GetIntegerSettings, the member auto-numbering (SaveMemberAutoCodeSet, GetAutoCode),
+// ClearDatabase and the operation log (GetLog). Saving needs the other-settings right, clearing the
+// database is admin's alone, reading the log needs 查看日志; each change is one transaction with
+// its Log_Work row.
 
+#include "common/operationlog.h"
 #include "server/core/callerrights.h"
+#include "server/core/clientsql.h"
 #include "server/core/methodsupport.h"
 #include "server/methods/methods.h"
 #include "server/settings/cleardata.h"
@@ -100,6 +103,17 @@ std::int32_t clearDatabase(CallContext& ctx, args::ClearDatabase& a) {
     });
 }
 
+// The log entries the viewer would list for the same period and filter.
+std::int32_t getLog(CallContext& ctx, args::GetLog& a) {
+    try {
+        requireRight(ctx, RightArea::Sys_Setup, rights::kViewLog);
+        a.V = RemoteVariant(runClientQuery(ctx.db, operationLogSql(a.AbDatetime, a.AeDatetime, a.Akey)));
+        return kMethodOk;
+    } catch (const members::Refused& e) {
+        return std::int32_t(e.code());
+    }
+}
+
 } // namespace
 
 void registerSettingsMethods(MethodTable& t) {
@@ -113,6 +127,7 @@ void registerSettingsMethods(MethodTable& t) {
     t.add(getIntegerSettings);
     t.add(getAutoCode);
     t.add(clearDatabase);
+    t.add(getLog);
 }
 
 } // namespace vs::server

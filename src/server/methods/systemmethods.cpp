@@ -4,9 +4,11 @@
 #include "common/datetext.h"
 #include "common/querybatch.h"
 #include "common/walkin.h"
+#include "server/core/callerrights.h"
 #include "server/core/clientsql.h"
 #include "server/core/sessions.h"
 #include "server/methods/methods.h"
+#include "server/rules/refusal.h"
 #include "server/rules/worklog.h"
 #include "server/security/passwordhash.h"
 #include "server/sql/dialect.h"
@@ -30,6 +32,8 @@ template <typename Work> std::pair<std::int32_t, QString> resultOf(Work&& work) 
         return {kFailed, QString::fromUtf8(e.what())};
     } catch (const sql::DialectError& e) {
         return {kFailed, QString::fromUtf8(e.what())};
+    } catch (const members::Refused& e) {
+        return {kFailed, e.reason()};
     }
 }
 
@@ -51,7 +55,10 @@ QString reverseString(CallContext&, args::ReverseString& a) {
 }
 
 std::int32_t exeSql(CallContext& ctx, args::Exe_SQL& a) {
-    return withResultText(a.Result_Str, [&] { runClientStatements(ctx.db, a.SqlStr); });
+    return withResultText(a.Result_Str, [&] {
+        requireClientSqlRights(ctx, a.SqlStr);
+        runClientStatements(ctx.db, a.SqlStr);
+    });
 }
 
 std::int32_t getSearchData(CallContext& ctx, args::GetSearchData& a) {

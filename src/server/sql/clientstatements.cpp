@@ -177,6 +177,31 @@ bool isRefusedFunction(std::string_view name) {
                        [&](std::string_view p) { return startsWith(n, p); });
 }
 
+namespace {
+
+// "delete [top (n)] [from] [only] [schema.]table [alias] [from ...]": every name up to WHERE counts,
+// so that "delete x from table x" and "delete from only table" are seen too.
+bool deleteNames(const NodeList& l, size_t from, std::string_view table) {
+    for (size_t i = from + 1; i < l.size() && !l[i].isWord("where"); ++i)
+        if ((l[i].kind == NodeKind::Word || l[i].kind == NodeKind::QuotedName) && sameWord(l[i].text, table))
+            return true;
+    return false;
+}
+
+bool listDeletesFrom(const NodeList& l, std::string_view table) {
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (l[i].isWord("delete") && deleteNames(l, i, table)) return true;
+        if (l[i].kind == NodeKind::Group && listDeletesFrom(l[i].children, table)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool deletesFrom(const Parsed& statement, std::string_view table) {
+    return listDeletesFrom(statement.nodes, table);
+}
+
 void checkClientStatement(const Parsed& statement, ClientUse use) {
     const NodeList& l = statement.nodes;
     if (l.empty()) return;

@@ -29,4 +29,8 @@ void checkClientStatement(const Parsed& statement, ClientUse use);
 // texts of their own or reach files, other servers or other sessions (both backends' names).
 bool isRefusedFunction(std::string_view name);
 
+// The statement, or any statement nested in it (a WITH part, a subquery), deletes rows of the
+// table: a DELETE naming it (bare, quoted or with its schema) before its WHERE.
+bool deletesFrom(const Parsed& statement, std::string_view table);
+
 } // namespace vs::sql

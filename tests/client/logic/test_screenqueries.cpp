@@ -6,6 +6,7 @@
 #include "members/memberformlogic.h"
 #include "members/paymentrecordslogic.h"
 #include "reports/consumptionreportlogic.h"
+#include "settings/operationloglogic.h"
 #include "shell/everydaylogic.h"
 #include "shell/rights.h"
 #include "shell/routinelogic.h"
@@ -61,6 +62,25 @@ TEST(ScreenQueries, ConsumptionReportTakesThePeriodAndAnOptionalMemberText) {
          " (M_Consume.M_id like '%O''\\_\\\\\\%%' escape '\\' or M_name like '%O''\\_\\\\\\%%' escape '\\'"
          " or M_Shorthand like '%O''\\_\\\\\\%%' escape '\\' or C_M_ID like '%O''\\_\\\\\\%%' escape '\\')"
          " order by Date_Time desc"},
+    });
+}
+
+TEST(ScreenQueries, OperationLogTakesWholeDaysAndTheTextLiterally) {
+    const auto log = [](QDate from, QDate to, const char* text) {
+        return [=] { return operationLogQuery(from, to, q(text)); };
+    };
+    const QDate nov14(2026, 11, 14), dec14(2026, 12, 14);
+    expectQueries({
+        {"no filter finds every entry of the days", log(nov14, dec14, ""),
+         "select id,Log_Time,Content,U_Name from Log_Work where (Log_Time between '2026-11-14 00:00:00' and "
+         "'2026-12-14 23:59:59') and (Content like '%%' escape '\\') order by Log_Time desc,id desc"},
+        {"one day, filter trimmed", log(dec14, dec14, "  充值 "),
+         "select id,Log_Time,Content,U_Name from Log_Work where (Log_Time between '2026-12-14 00:00:00' and "
+         "'2026-12-14 23:59:59') and (Content like '%充值%' escape '\\') order by Log_Time desc,id desc"},
+        {"quote, percent, underscore and backslash are text", log(nov14, dec14, "O'50%_\\"),
+         "select id,Log_Time,Content,U_Name from Log_Work where (Log_Time between '2026-11-14 00:00:00' and "
+         "'2026-12-14 23:59:59') and (Content like '%O''50\\%\\_\\\\%' escape '\\') order by Log_Time "
+         "desc,id desc"},
     });
 }
 
