@@ -179,4 +179,12 @@ Currency Currency::times(double factor, RoundingMode mode) const {
     return fromDouble(toDouble() * factor, mode);
 }
 
+QString Currency::toPlainString() const {
+    QString text = toWireString();
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
 } // namespace vs

@@ -45,6 +45,8 @@ public:
     QString toString(int decimals = 2) const;
     // Exact text with four decimals, as money travels on the wire: "12.5000".
     QString toWireString() const { return toString(Decimals); }
+    // Exact text without trailing zeros: "12.5", "100", "0.0001".
+    QString toPlainString() const;
 
     Currency rounded(int decimals, RoundingMode mode) const;
 

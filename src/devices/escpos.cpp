@@ -89,11 +89,7 @@ QString points(Currency amount) {
 
 // The plain text of a number: as many decimals as it has, no trailing zeros.
 QString plain(Currency value) {
-    QString text = value.toString(Currency::Decimals);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.')) text.chop(1);
-    return text;
+    return value.toPlainString();
 }
 
 QString plain(double value) {

@@ -80,3 +80,12 @@ TEST(Currency, ArithmeticIsExactAndOverflowIsLoud) {
     EXPECT_THROW(-Currency::fromRaw(INT64_MIN), std::overflow_error);
     EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(4), QStringLiteral("-922337203685477.5808"));
 }
+
+TEST(Currency, PlainTextDropsTrailingZeros) {
+    const std::pair<const char*, const char*> cases[] = {{"12.5", "12.5"},     {"100", "100"},
+                                                         {"0.0001", "0.0001"}, {"-3.10", "-3.1"},
+                                                         {"0", "0"},           {"123.45", "123.45"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(Currency::parseOrThrow(QString::fromLatin1(in)).toPlainString(), QString::fromLatin1(out))
+            << in;
+}

@@ -135,11 +135,7 @@ void setCustomerDisplayDevice(int port, const QString& device) {
 }
 
 QString displayValueText(Currency value) {
-    QString text = value.toWireString();
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.')) text.chop(1);
-    return text;
+    return value.toPlainString();
 }
 
 bool COM_Open(int port, int baud) {

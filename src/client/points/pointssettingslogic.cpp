@@ -44,11 +44,7 @@ IntegralSettings settingsFromRow(DataSet& row, const QDate& today) {
 }
 
 QString plainDecimal(Currency value) {
-    QString text = value.toWireString(); // "12.5000"
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.')) text.chop(1);
-    return text;
+    return value.toPlainString();
 }
 
 QString saveSettingsSql(const IntegralSettings& s) {

@@ -80,11 +80,7 @@ QVariant DataSetModel::editValue(int row, int column) const {
     switch (fieldType(column)) {
     case FieldType::Currency: {
         // Exact, without the trailing zeros of the four stored decimals.
-        QString text = v.value<Currency>().toString(Currency::Decimals);
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.')) text.chop(1);
-        return text;
+        return v.value<Currency>().toPlainString();
     }
     case FieldType::Float:
         return QString::number(v.toDouble(), 'g', 15);
