@@ -17,6 +17,7 @@
 #include "publicroutines.h"
 #include "reports/reportscreens.h"
 #include "rights.h"
+#include "screenopeners.h"
 #include "serverlink.h"
 #include "settings/settingsscreens.h"
 #include "settings/updatedb.h"
@@ -196,7 +197,7 @@ void TForm1::buildHeader() {
     }
     connect(AdvShapeButton(1), &QToolButton::clicked, this, &TForm1::openDailyReminders);
     connect(AdvShapeButton(2), &QToolButton::clicked, this,
-            [this] { notYetAvailable(this, QStringLiteral("交班管理")); });
+            [this] { openScreen(reportActions().shiftHandover, this, QStringLiteral("交班管理")); });
     connect(AdvShapeButton(9), &QToolButton::clicked, this,
             [this] { notYetAvailable(this, QStringLiteral("短信群发")); });
     connect(AdvShapeButton(3), &QToolButton::clicked, this, [this] {

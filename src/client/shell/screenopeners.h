@@ -57,9 +57,16 @@ struct PointsActions {
     std::function<std::optional<int>(QWidget* parent, bool add, const MemberPoints& member)> adjustPoints;
 };
 
+// The report screens (reports).
+struct ReportActions {
+    // Shift handover TFjbgl (the 交班 button and F7).
+    std::function<void(QWidget* parent)> shiftHandover;
+};
+
 struct ScreenOpeners {
     MemberActions members;
     PointsActions points;
+    ReportActions reports;
 };
 
 ScreenOpeners& screenOpeners();
@@ -68,6 +75,9 @@ inline MemberActions& memberActions() {
 }
 inline PointsActions& pointsActions() {
     return screenOpeners().points;
+}
+inline ReportActions& reportActions() {
+    return screenOpeners().reports;
 }
 
 // Shows that a screen is not there yet (for an opener not set).
