@@ -5,6 +5,8 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
+#include "members/memberquery.h"
+#include "members/memberscreens.h"
 #include "reports/memberinforeport.h"
 #include "reports/reportscreens.h"
 #include "reports/stockreportview.h"
@@ -18,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -148,6 +151,25 @@ private Q_SLOTS:
         r.Edit1->setText(QStringLiteral("%"));
         QTest::keyClick(r.Edit1, Qt::Key_Return);
         QCOMPARE(r.data().rowCount(), 0);
+    }
+
+    void memberQueryNarrowsTheReport() {
+        registerMemberScreens();
+        TF_R_Member r;
+        Modal::setNextHandler([](QDialog& d) {
+            auto* query = qobject_cast<TF_M_Query*>(&d);
+            if (!query) return int(QDialog::Rejected);
+            query->CK_Level->setChecked(true);
+            query->Combo_Level->setCurrentIndex(query->Combo_Level->findText(QStringLiteral("金卡会员")));
+            query->btnQuery->click();
+            return d.result();
+        });
+        r.btnQuery->click();
+        const QString where = QStringLiteral("Member where M_State=0 and C_R_Name='金卡会员'");
+        const int expected = countOf(QStringLiteral("select count(*) from ") + where);
+        QVERIFY(expected > 0);
+        QCOMPARE(r.data().rowCount(), expected);
+        QCOMPARE(footerOf(r.Grid, "M_Money"), moneySum(QStringLiteral("M_Money"), where));
     }
 
     void stockReportOpensEmptyAndItsFiltersRunIt() {

@@ -381,6 +381,7 @@ void registerMaintenanceScreens() {
     a.askMemberPassword = askMemberPassword;
     a.pickMember = pickMember;
     a.memberQuery = openMemberQuery;
+    a.queryMembersInto = execMemberQuery;
     a.reminders = openReminders;
 }
 

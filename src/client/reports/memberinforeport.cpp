@@ -3,10 +3,11 @@
 #include "common/reports/memberreport.h"
 #include "reports/reportfilters.h"
 #include "shell/datagrid/datagrid.h"
-#include "shell/gateway.h"
 #include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
+#include "shell/reportquery.h"
+#include "shell/screenopeners.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ TF_R_Member::TF_R_Member(QWidget* parent)
 
     for (QComboBox* picker : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
         connect(picker, &QComboBox::currentIndexChanged, this, &TF_R_Member::query);
-    connect(btnQuery, &QPushButton::clicked, this, &TF_R_Member::query);
+    connect(btnQuery, &QPushButton::clicked, this, &TF_R_Member::openMemberQuery);
     connect(Edit1, &QLineEdit::returnPressed, this, &TF_R_Member::query);
 
     commands->keepGridLayouts();
@@ -95,7 +96,13 @@ TF_R_Member::TF_R_Member(QWidget* parent)
 void TF_R_Member::query() {
     const MemberReportFilter filter{Edit1->text(), pickedValue(ComboBox1), pickedValue(ComboBox2),
                                     pickedValue(ComboBox3), pickedValue(ComboBox4)};
-    if (Select_SQL(memberReportSql(filter), data_)) Grid->reload();
+    if (selectForReport(this, memberReportSql(filter), data_)) Grid->reload();
+}
+
+void TF_R_Member::openMemberQuery() {
+    if (openScreen(memberActions().queryMembersInto, this, QStringLiteral("高级查询"), data_,
+                   memberReportBaseSql()))
+        Grid->reload();
 }
 
 void openMemberReport(QWidget* parent) {

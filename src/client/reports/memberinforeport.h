@@ -28,6 +28,8 @@ public:
     DataGrid* Grid;
     DataSet& data() { return data_; }
     void query();
+    // 查询: the member query dialog narrowing this list.
+    void openMemberQuery();
 
 private:
     DataSet data_;

@@ -4,10 +4,10 @@
 #include "reports/reportfilters.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridcommands.h"
-#include "shell/gateway.h"
 #include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
+#include "shell/reportquery.h"
 #include "shell/rights.h"
 
 #include <QCheckBox>
@@ -95,7 +95,7 @@ TF_R_Stock::TF_R_Stock(QWidget* parent)
 
 void TF_R_Stock::query() {
     const StockReportFilter filter{Edit1->text(), pickedValue(ComboBox1), CheckBox1->isChecked()};
-    if (Select_SQL(stockReportSql(filter), data_)) Grid->reload();
+    if (selectForReport(this, stockReportSql(filter), data_)) Grid->reload();
 }
 
 void TF_R_Stock::print() {

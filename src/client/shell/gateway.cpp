@@ -3,6 +3,7 @@
 #include "common/querybatch.h"
 #include "serverlink.h"
 
+#include <QThread>
 #include <QtDebug>
 
 namespace vs::client {
@@ -87,6 +88,58 @@ bool Select_SQL(const QString& SQL_Str, DataSet& CDS_Select) {
         return false;
     }
     takeRows(CDS_Select, v.isPacket() ? v.takePacket() : DataSet());
+    return true;
+}
+
+namespace {
+
+// One query on its own connection; shared with the worker, which may outlive a caller that gave up.
+struct BackgroundQuery {
+    QString sql;
+    std::unique_ptr<TServerMethods1Client> client;
+    QString resultText;
+    int code = 0;
+    RemoteVariant answer;
+    QString failure;
+    bool failed = false;
+
+    void run() {
+        try {
+            code = client->GetSearchData(resultText, sql, answer);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+            failed = true;
+        }
+    }
+};
+
+} // namespace
+
+bool Select_SQL_InBackground(const QString& SQL_Str, DataSet& CDS_Select, const WorkerWait& wait) {
+    auto query = std::make_shared<BackgroundQuery>();
+    query->sql = SQL_Str;
+    try {
+        if (!Test_Net()) throw RemoteError(QStringLiteral("连接服务器失败！"));
+        query->client = std::make_unique<TServerMethods1Client>(makeLinkTransport());
+    } catch (const std::exception& e) {
+        showLocalFailure(QString::fromUtf8(e.what()));
+        return false;
+    }
+    QThread* worker = QThread::create([query] { query->run(); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    if (!wait(*worker)) return false;
+    if (query->failed) {
+        showLocalFailure(query->failure);
+        return false;
+    }
+    Result_Str = query->resultText;
+    iRet = query->code;
+    if (iRet != 0) {
+        showServerRefusal();
+        return false;
+    }
+    takeRows(CDS_Select, query->answer.isPacket() ? query->answer.takePacket() : DataSet());
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QThread;
+
 namespace vs::client {
 
 // The by-reference message text and the result code of the last server call.
@@ -18,6 +20,12 @@ extern QString Result_Str;
 extern int iRet;
 
 bool Select_SQL(const QString& SQL_Str, DataSet& CDS_Select);
+// Select_SQL with the remote call on a worker thread over a connection of its own (the same
+// session), so this thread keeps serving its events. `wait` runs on this thread until the worker
+// has finished (true) or the operator gives up waiting (false: nothing is shown, the rows stay as
+// they were, and the late answer is dropped). Failures and refusals show as Select_SQL shows them.
+using WorkerWait = std::function<bool(QThread& worker)>;
+bool Select_SQL_InBackground(const QString& SQL_Str, DataSet& CDS_Select, const WorkerWait& wait);
 // Several queries in one round trip; each result goes to its data set as Select_SQL puts it, and
 // each failure is shown as Select_SQL shows it. One flag a query: true where it was answered.
 struct Query {

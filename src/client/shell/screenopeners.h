@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace vs {
+class DataSet;
+}
+
 namespace vs::client {
 
 // The member screens (members).
@@ -34,6 +38,9 @@ struct MemberActions {
     std::function<QString(QWidget* parent, const QString& text)> pickMember;
     // Member query TF_M_Query.
     std::function<void(QWidget* parent)> memberQuery;
+    // The same query refilling the caller's member list, whose statement starts with baseSql
+    // (ending in a where condition that the query's conditions follow). True when refilled.
+    std::function<bool(QWidget* parent, DataSet& members, const QString& baseSql)> queryMembersInto;
     // Reminders TF_M_Remind.
     std::function<void(QWidget* parent)> reminders;
     // Member browser TFhygl.

@@ -44,6 +44,10 @@ void setTransportFactory(TransportFactory factory) {
     transportFactory() = std::move(factory);
 }
 
+std::unique_ptr<MethodTransport> makeLinkTransport() {
+    return transportFactory()(Con1.params);
+}
+
 void ServerConnection::open() {
     transport.reset();
     std::shared_ptr<MethodTransport> t = transportFactory()(params);

@@ -30,6 +30,9 @@ extern ServerConnection Con1;
 // How a transport is made (tests may count or wrap them).
 using TransportFactory = std::function<std::unique_ptr<MethodTransport>(const LinkParams&)>;
 void setTransportFactory(TransportFactory factory);
+// A second connection with Con1's parameters (the same client instance, so the same session),
+// for a call made away from the main thread.
+std::unique_ptr<MethodTransport> makeLinkTransport();
 
 QString makeClientGuid();
 // The link to host:port as this workstation's SysSetup.ini sets it: the password and TLS.

@@ -13,11 +13,15 @@ QString equalsWhenChosen(QStringView column, const QString& value) {
 
 } // namespace
 
-QString memberReportSql(const MemberReportFilter& filter) {
-    QString sql = QStringLiteral(
+QString memberReportBaseSql() {
+    return QStringLiteral(
         "select M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_Introducer,M_Money,"
         "M_Consume,M_Degree,M_Pass,AutoUp,M_State,End_Data,M_Sex,BirState,M_Birthday,C_Name,M_Tel,"
         "M_Credentials,M_Address,M_Bz,Chain_IC,ygmc from Member where M_State=0");
+}
+
+QString memberReportSql(const MemberReportFilter& filter) {
+    QString sql = memberReportBaseSql();
     const QString typed = filter.memberText.trimmed();
     if (!typed.isEmpty())
         sql += QStringLiteral(" and ") + sqlContainsAny({u"M_id", u"M_Name", u"M_Shorthand"}, typed);

@@ -15,5 +15,7 @@ struct MemberReportFilter {
 };
 
 QString memberReportSql(const MemberReportFilter& filter);
+// The list's statement before any filter and its order: what the member query narrows.
+QString memberReportBaseSql();
 
 } // namespace vs
