@@ -269,7 +269,9 @@ TEST_P(ConsumeReports, TheRightsOpenTheReportAndShowItsCosts) {
         const auto calls = {bills("", "", "", "", "", 0), lines("", ""), ranking(""), billsWhere("Debt>0")};
         for (const auto& a : calls) {
             EXPECT_EQ(a.code == 0, c.allowed) << c.member << " " << c.report;
-            if (!c.allowed) EXPECT_EQ(a.code, int(Refusal::NoRight));
+            if (!c.allowed) {
+                EXPECT_EQ(a.code, int(Refusal::NoRight));
+            }
         }
         if (!c.allowed) continue;
         const DataSet goods = rowsOf(lines("", ""));
