@@ -8,7 +8,8 @@
 namespace vs::client {
 
 void registerReportScreens() {
-    setPanelAction(PanelId::Members, 4, openConsumptionReport);
+    setPanelAction(PanelId::Members, 4, openMemberConsumptionReport);
+    setPanelAction(PanelId::Reports, 2, openConsumptionReport);
     setPanelAction(PanelId::Reports, 1, openMemberReport);
     setPanelAction(PanelId::Reports, 4, openStockReport);
 }

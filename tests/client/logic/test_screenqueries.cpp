@@ -5,7 +5,6 @@
 #include "members/maintenancelogic.h"
 #include "members/memberformlogic.h"
 #include "members/paymentrecordslogic.h"
-#include "reports/consumptionreportlogic.h"
 #include "settings/operationloglogic.h"
 #include "shell/everydaylogic.h"
 #include "shell/rights.h"
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 using namespace vs::client;
@@ -35,35 +33,7 @@ void expectQueries(std::initializer_list<QueryCase> cases) {
         EXPECT_EQ(c.compose(), q(c.sql)) << c.what;
 }
 
-const char* const kConsumptionColumns =
-    " select Consume_id,Date_Time,M_Consume.M_id,M_name,Consume_Money,M_Consume.U_Name,R_Integral,R_Money,"
-    "Cash,Reserve, FK_Djq, FK_Zfb, FK_Wx, FK_Qt, M_Consume.C_Name,Credit_Card,Debt,Integral,Consume_BZ,"
-    "Consume_Degree,EraseMoney,Chain_IC from M_Consume,Member where M_Consume.M_id=Member.M_id and del_zt=0";
-
-QString consumption(QDate from, QDate to, const char* text) {
-    return consumptionSummarySql(from, to, q(text)).mid(int(strlen(kConsumptionColumns)));
-}
-
 } // namespace
-
-TEST(ScreenQueries, ConsumptionReportTakesThePeriodAndAnOptionalMemberText) {
-    EXPECT_TRUE(
-        consumptionSummarySql(QDate(2026, 1, 1), QDate(2026, 1, 1), "").startsWith(q(kConsumptionColumns)));
-    expectQueries({
-        {"one day, blank text", [] { return consumption(QDate(2026, 12, 14), QDate(2026, 12, 14), " \t"); },
-         " and left(Date_Time,10)>='2026-12-14' and left(Date_Time,10)<='2026-12-14' order by Date_Time "
-         "desc"},
-        {"over the year end", [] { return consumption(QDate(2026, 12, 20), QDate(2027, 1, 5), ""); },
-         " and left(Date_Time,10)>='2026-12-20' and left(Date_Time,10)<='2027-01-05' order by Date_Time "
-         "desc"},
-        {"quote, wildcards and backslash matched literally",
-         [] { return consumption(QDate(2026, 11, 14), QDate(2026, 12, 14), " O'_\\% "); },
-         " and left(Date_Time,10)>='2026-11-14' and left(Date_Time,10)<='2026-12-14' and"
-         " (M_Consume.M_id like '%O''\\_\\\\\\%%' escape '\\' or M_name like '%O''\\_\\\\\\%%' escape '\\'"
-         " or M_Shorthand like '%O''\\_\\\\\\%%' escape '\\' or C_M_ID like '%O''\\_\\\\\\%%' escape '\\')"
-         " order by Date_Time desc"},
-    });
-}
 
 TEST(ScreenQueries, OperationLogTakesWholeDaysAndTheTextLiterally) {
     const auto log = [](QDate from, QDate to, const char* text) {

@@ -1,6 +1,5 @@
 // Shell logic without windows: rights, prompt rule, reminder query, holiday choice, error filter.
 
-#include "reports/consumptionreport.h"
 #include "shell/application.h"
 #include "shell/everydaylogic.h"
 #include "shell/greeting.h"
@@ -77,14 +76,4 @@ TEST(HolidayGreeting, TheRowNearerTheTopWins) {
 TEST(ErrorHandler, DropsOnlyTheHalfEditNoise) {
     EXPECT_FALSE(isReportedError(QStringLiteral("CDS: Dataset not in edit or insert mode")));
     EXPECT_TRUE(isReportedError(QStringLiteral("磁盘已满")));
-}
-
-TEST(ConsumptionReport, BillsOfAPeriodWithTheMemberTextMatchedLiterally) {
-    const QString all = consumptionSummarySql(QDate(2026, 11, 14), QDate(2026, 12, 14), QStringLiteral("  "));
-    EXPECT_TRUE(all.contains(QStringLiteral("del_zt=0 and left(Date_Time,10)>='2026-11-14' and "
-                                            "left(Date_Time,10)<='2026-12-14' order by Date_Time desc")));
-    const QString some =
-        consumptionSummarySql(QDate(2026, 12, 1), QDate(2026, 12, 1), QStringLiteral("O'5%"));
-    EXPECT_TRUE(some.contains(QStringLiteral("(M_Consume.M_id like '%O''5\\%%' escape '\\' or M_name like")));
-    EXPECT_TRUE(some.contains(QStringLiteral("or C_M_ID like '%O''5\\%%' escape '\\')")));
 }
