@@ -32,8 +32,9 @@ namespace vs::client {
 
 namespace {
 
-// The printed chart's size in pixels before it is fitted to the page width.
-constexpr QSize kPrintedChart(1600, 900);
+// The printed chart's size in pixels before it is fitted to the page width: small enough for its
+// texts to stay readable on paper.
+constexpr QSize kPrintedChart(1000, 560);
 
 // Report right 8: costs and profits may be shown.
 bool showsCosts() {
