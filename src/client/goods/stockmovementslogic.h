@@ -1,5 +1,5 @@
 #pragma once
-// The query of the stock movement list: the movements of a period by goods, sort and kind.
+// The stock movement list's filter as its screen holds it (dates, the sort picker's text).
 
 #include <QDate>
 #include <QList>

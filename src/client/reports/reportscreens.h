@@ -3,8 +3,8 @@
 
 namespace vs::client {
 
-// The member page's consumption statistics (button 4); the report page's member information
-// (button 1), consumption statistics (button 2) and stock (button 4).
+// The member page's consumption statistics (button 4); the report page's buttons and their menu
+// items, each opening its report with its right.
 void registerReportScreens();
 
 } // namespace vs::client

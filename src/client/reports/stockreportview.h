@@ -16,9 +16,6 @@ namespace vs::client {
 
 class DataGrid;
 
-// The cost fields of the stock list, shown only with the right to see costs.
-inline constexpr const char* kStockCostFields[] = {"P_Price", "Cost_Price", "cb"};
-
 class TF_R_Stock : public QDialog {
     Q_OBJECT
 public:

@@ -13,4 +13,7 @@ struct StockReportFilter {
 
 QString stockReportSql(const StockReportFilter& filter);
 
+// The cost fields of the stock list, shown only with the right to see costs.
+inline constexpr const char* kStockCostFields[] = {"P_Price", "Cost_Price", "cb"};
+
 } // namespace vs

@@ -15,6 +15,7 @@ MethodTable buildMethodTable() {
     registerImportMethods(table);
     registerReportMethods(table);
     registerConsumeReportMethods(table);
+    registerGoodsReportMethods(table);
     return table;
 }
 

@@ -17,6 +17,7 @@ void registerSettingsMethods(MethodTable& table);
 void registerImportMethods(MethodTable& table);
 void registerReportMethods(MethodTable& table);
 void registerConsumeReportMethods(MethodTable& table);
+void registerGoodsReportMethods(MethodTable& table);
 
 MethodTable buildMethodTable();
 

@@ -65,9 +65,10 @@ QFont tableFont(int points, bool bold = false) {
 class PagePainter {
 public:
     PagePainter(const GridSheet& sheet, const QString& title, QPaintDevice& device,
-                const QDateTime& printedAt)
-        : sheet_(sheet), title_(title), device_(device), printedAt_(printedAt), cellFont_(tableFont(9)),
-          boldFont_(tableFont(9, true)), titleFont_(tableFont(14, true)), pageFooterFont_(songTi(9)) {
+                const QDateTime& printedAt, const QImage& picture)
+        : sheet_(sheet), title_(title), device_(device), printedAt_(printedAt), picture_(picture),
+          cellFont_(tableFont(9)), boldFont_(tableFont(9, true)), titleFont_(tableFont(14, true)),
+          pageFooterFont_(songTi(9)) {
         const double rowText = QFontMetricsF(cellFont_, &device).height();
         rowHeight_ = rowText * 1.6;
         titleHeight_ = title.isEmpty() ? 0 : QFontMetricsF(titleFont_, &device).height() * 2;
@@ -94,10 +95,39 @@ public:
         if (page.footerLine)
             paintLine(p, y, boldFont_, QColor(245, 245, 245),
                       [&](int c) { return sheet_.columns[c].footer; });
+        paintPageFooter(p, number, pages);
+    }
+
+    // The room the picture takes under the rows, the gap above it included; none without one.
+    double pictureRoom() const {
+        if (picture_.isNull()) return 0;
+        const QSizeF fitted =
+            QSizeF(picture_.size())
+                .scaled(device_.width(), device_.height() - footerHeight_ - rowHeight_, Qt::KeepAspectRatio);
+        return fitted.height() + rowHeight_;
+    }
+    bool pictureFitsBelow(double top) const {
+        return top + pictureRoom() <= device_.height() - footerHeight_;
+    }
+
+    void paintPicture(QPainter& p, double top) const {
+        const double height = pictureRoom() - rowHeight_;
+        const double width = height * picture_.width() / picture_.height();
+        p.drawImage(QRectF((device_.width() - width) / 2, top + rowHeight_, width, height), picture_);
+    }
+
+    void paintPageFooter(QPainter& p, int number, int pages) const {
         p.setFont(pageFooterFont_);
         p.setPen(Qt::black);
         p.drawText(QRectF(0, device_.height() - footerHeight_, device_.width(), footerHeight_),
                    Qt::AlignCenter, printFooterText(number, pages, printedAt_));
+    }
+
+    // Where the rows of a page end: below the head on the first page, the titles row, the rows and
+    // the footer line.
+    double rowsEnd(const PrintPage& page, bool firstPage) const {
+        const int lines = page.endRow - page.firstRow + (page.footerLine ? 1 : 0);
+        return (firstPage ? headHeight() : 0) + rowHeight_ * (1 + lines);
     }
 
 private:
@@ -158,6 +188,7 @@ private:
     QString title_;
     QPaintDevice& device_;
     QDateTime printedAt_;
+    const QImage& picture_;
     QFont cellFont_, boldFont_, titleFont_, pageFooterFont_;
     double rowHeight_ = 0, titleHeight_ = 0, headingLineHeight_ = 0, footerHeight_ = 0;
     QList<double> columnLeft_, columnWidth_;
@@ -166,23 +197,34 @@ private:
 } // namespace
 
 int paintGridPages(const GridSheet& sheet, const QString& title, QPaintDevice& device,
-                   const std::function<void()>& newPage, const QDateTime& printedAt) {
-    const PagePainter pagePainter(sheet, title, device, printedAt);
+                   const std::function<void()>& newPage, const QDateTime& printedAt, const QImage& picture) {
+    const PagePainter pagePainter(sheet, title, device, printedAt, picture);
     const QList<PrintPage> pages = pagePainter.plan();
+    // The picture goes under the last rows, or on a page of its own when they leave no room.
+    const bool withPicture = !picture.isNull();
+    double pictureTop = pagePainter.rowsEnd(pages.back(), pages.size() == 1);
+    const bool pictureAlone = withPicture && !pagePainter.pictureFitsBelow(pictureTop);
+    const int count = int(pages.size()) + (pictureAlone ? 1 : 0);
     QPainter painter;
     if (!painter.begin(&device)) throw std::runtime_error("打印机无法开始打印");
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0) newPage();
-        pagePainter.paint(painter, pages[i], i + 1, int(pages.size()));
+        pagePainter.paint(painter, pages[i], i + 1, count);
     }
+    if (pictureAlone) {
+        newPage();
+        pagePainter.paintPageFooter(painter, count, count);
+        pictureTop = 0;
+    }
+    if (withPicture) pagePainter.paintPicture(painter, pictureTop);
     painter.end();
-    return int(pages.size());
+    return count;
 }
 
 int printGridPages(const GridSheet& sheet, const QString& title, QPagedPaintDevice& device,
-                   const QDateTime& printedAt) {
+                   const QDateTime& printedAt, const QImage& picture) {
     return paintGridPages(
-        sheet, title, device, [&device] { device.newPage(); }, printedAt);
+        sheet, title, device, [&device] { device.newPage(); }, printedAt, picture);
 }
 
 } // namespace vs::client
