@@ -62,6 +62,8 @@ QString refusalText(int code) {
         return QStringLiteral("清除数据库的方式不正确！");
     case Refusal::AutoCodeFull:
         return QStringLiteral("该长度的会员卡号已经用完，请加大自动编号的长度！");
+    case Refusal::NotACondition:
+        return QStringLiteral("查询条件只能是一个条件，不能含有其它语句或注释！");
     }
     return {};
 }

@@ -41,6 +41,8 @@ enum class Refusal : int {
     BadDateRange = -42,
     BadClearMode = -43,
     AutoCodeFull = -44,
+    // Reports.
+    NotACondition = -51,
 };
 
 // The reason of a refusal code for "服务器返回提示！"; empty for a code that is none of these.

@@ -32,8 +32,8 @@ constexpr std::array<PointsSource, kPointsChangeTypes> kSources{{
      "Money_Bz", "M_Money.Integral<>0"},
     {PointsChangeType::Exchange, "兑换积分减少", "ExchangeGoods", "Date_Time", "0", "Exchange_Integral",
      "Exchange_Bz", "Exchange_Integral<>0"},
-    {PointsChangeType::OtherIncrease, "其它积分增加", "M_Integral", "Date_Time", "Integral", "0", "Integral_bz",
-     "Integral>0"},
+    {PointsChangeType::OtherIncrease, "其它积分增加", "M_Integral", "Date_Time", "Integral", "0",
+     "Integral_bz", "Integral>0"},
     {PointsChangeType::OtherDecrease, "其它积分减少", "M_Integral", "Date_Time", "0", "abs(Integral)",
      "Integral_bz", "Integral<0"},
 }};
@@ -42,11 +42,11 @@ QString sourceSql(const PointsSource& s, const PointsChangesFilter& filter) {
     const QString table = QString::fromLatin1(s.table);
     const QString date = table + u'.' + QString::fromLatin1(s.dateColumn);
     QString sql = QStringLiteral(" select ") + date + QStringLiteral(" as Date_Time,") + table +
-                  QStringLiteral(".M_id,M_name,") + QString::fromLatin1(s.increase) + QStringLiteral(" as jfzj,") +
-                  QString::fromLatin1(s.decrease) + QStringLiteral(" as jfjs,") +
-                  sqlQuote(QString::fromUtf8(s.typeText)) + QStringLiteral(" as lx,") +
-                  QString::number(int(s.type)) + QStringLiteral(" as lxzt,") + table +
-                  QStringLiteral(".U_Name as czy,") + QString::fromLatin1(s.remark) +
+                  QStringLiteral(".M_id,M_name,") + QString::fromLatin1(s.increase) +
+                  QStringLiteral(" as jfzj,") + QString::fromLatin1(s.decrease) +
+                  QStringLiteral(" as jfjs,") + sqlQuote(QString::fromUtf8(s.typeText)) +
+                  QStringLiteral(" as lx,") + QString::number(int(s.type)) + QStringLiteral(" as lxzt,") +
+                  table + QStringLiteral(".U_Name as czy,") + QString::fromLatin1(s.remark) +
                   QStringLiteral(" as bz,Chain_IC from ") + table + QStringLiteral(",Member where ") + table +
                   QStringLiteral(".M_id=Member.M_id and ") + QString::fromLatin1(s.rows);
     sql += QStringLiteral(" and left(") + date + QStringLiteral(",10)>=") + sqlQuote(dateText(filter.from)) +

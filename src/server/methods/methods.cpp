@@ -14,6 +14,7 @@ MethodTable buildMethodTable() {
     registerSettingsMethods(table);
     registerImportMethods(table);
     registerReportMethods(table);
+    registerMemberReportMethods(table);
     return table;
 }
 

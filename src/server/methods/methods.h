@@ -16,6 +16,7 @@ void registerOperatorMethods(MethodTable& table);
 void registerSettingsMethods(MethodTable& table);
 void registerImportMethods(MethodTable& table);
 void registerReportMethods(MethodTable& table);
+void registerMemberReportMethods(MethodTable& table);
 
 MethodTable buildMethodTable();
 
