@@ -301,7 +301,8 @@ class RecordsQuery : public ::testing::TestWithParam<RecordsCase> {};
 
 TEST_P(RecordsQuery, Conditions) {
     const RecordsCase c = GetParam();
-    const reports::PaymentRecordFilter f{q(c.text), QDate(2026, 11, 14), QDate(2026, 12, 14), c.kind, q(c.branch)};
+    const reports::PaymentRecordFilter f{q(c.text), QDate(2026, 11, 14), QDate(2026, 12, 14), c.kind,
+                                         q(c.branch)};
     EXPECT_EQ(reports::paymentRecordsSql(f),
               q(" select M_Money.id,M_Money.M_id,M_Name,Money_State,M_Money.M_Money,Preferential_Money, "
                 "M_Money.C_Name,M_Money.M_Degree,Money_Bz,Money_DateTime,M_Money.U_Name,M_Money.Integral "
