@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The "or" is enclosed: a condition appended after it narrows every member it lists.
         TrackingCase{"NotConsumedFor30Days",
                      {TrackingMode::NotConsumedFor, 30, {}, kToday},
-                     "(left(EndConsume,10)<='2026-11-14' or EndConsume='' or EndConsume is null)",
+                     "(left(EndConsume,10)<='2026-11-14' or EndConsume='')",
                      "超过30天没来消费的会员"},
         TrackingCase{"NotConsumedToday",
                      {TrackingMode::NotConsumedFor, 0, {}, kToday},
-                     "(left(EndConsume,10)<='2026-12-14' or EndConsume='' or EndConsume is null)",
+                     "(left(EndConsume,10)<='2026-12-14' or EndConsume='')",
                      "超过0天没来消费的会员"},
         // Today is in, the day n days ahead is out: n = 0 lists nobody, n = 7 today to six days on.
         TrackingCase{"ExpiresWithinNoDays",

@@ -111,9 +111,10 @@ protected:
         std::set<QString> ids;
         if (a.code != 0) return ids;
         const DataSet ds = rowsOf(a);
-        for (int row = 0; row < ds.rowCount(); ++row)
-            if (ds.value(row, u"M_id").toString().startsWith(u'T'))
-                ids.insert(ds.value(row, u"M_id").toString());
+        for (int row = 0; row < ds.rowCount(); ++row) {
+            const QString id = ds.value(row, u"M_id").toString();
+            if (mine_.count(id)) ids.insert(id);
+        }
         return ids;
     }
     test::MethodAnswer payments(int kind, const char* key = "") {
@@ -190,7 +191,6 @@ TEST_P(MemberReports, PointsChangeTypeAndMemberTextNarrowTheList) {
 
 TEST_P(MemberReports, TrackingByEachMode) {
     member("N1", "从未消费", "CWXF");
-    exec("update Member set EndConsume=null where M_id='N1'");
     member("N2", "也未消费", "YWXF", "");
     member("R1", "最近来过", "ZJLG", qPrintable(daysFromToday(-3) + q(" 10:00:00")));
     member("O1", "很久没来", "HJML", qPrintable(daysFromToday(-40) + q(" 10:00:00")));

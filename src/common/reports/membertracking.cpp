@@ -16,7 +16,7 @@ QString condition(const TrackingQuery& q) {
         // A member who never consumed has no last date: he is always among them. The parentheses
         // keep the "or" from reaching into anything a caller appends.
         return QStringLiteral("(left(EndConsume,10)<=") + sqlQuote(dateText(q.today.addDays(-q.count))) +
-               QStringLiteral(" or EndConsume='' or EndConsume is null)");
+               QStringLiteral(" or EndConsume='')");
     case TrackingMode::ExpiresWithin:
         return QStringLiteral("left(End_Data,10)<") + sqlQuote(dateText(q.today.addDays(q.count))) +
                QStringLiteral(" and left(End_Data,10)>=") + sqlQuote(dateText(q.today)) +
