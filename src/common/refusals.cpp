@@ -63,7 +63,7 @@ QString refusalText(int code) {
     case Refusal::AutoCodeFull:
         return QStringLiteral("该长度的会员卡号已经用完，请加大自动编号的长度！");
     case Refusal::NotACondition:
-        return QStringLiteral("查询条件不正确：只能是一个条件，不能含有其它语句！");
+        return QStringLiteral("查询条件只能是一个条件，不能含有其它语句或注释！");
     }
     return {};
 }

@@ -234,8 +234,8 @@ void TF_M_MoneyRecord::buildGrid(QVBoxLayout* layout) {
     layout->addWidget(Grid, 1);
 }
 
-RecordFilter TF_M_MoneyRecord::filter() const {
-    RecordFilter f;
+reports::PaymentRecordFilter TF_M_MoneyRecord::filter() const {
+    reports::PaymentRecordFilter f;
     f.text = Edit1->text();
     f.from = DateEdit1->date();
     f.to = DateEdit2->date();
@@ -245,7 +245,7 @@ RecordFilter TF_M_MoneyRecord::filter() const {
 }
 
 void TF_M_MoneyRecord::query() {
-    if (!Select_SQL(recordsQuery(filter()), data_)) return;
+    if (!Select_SQL(reports::paymentRecordsSql(filter()), data_)) return;
     rechargelogic::showPaymentKinds(data_);
     Grid->setDataSet(&data_);
     Grid->reload();

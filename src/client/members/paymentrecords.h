@@ -4,7 +4,7 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
-#include "members/paymentrecordslogic.h"
+#include "common/reports/paymentrecords.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -57,7 +57,7 @@ class TF_M_MoneyRecord : public QDialog {
 public:
     explicit TF_M_MoneyRecord(QWidget* parent = nullptr);
 
-    payments::RecordFilter filter() const;
+    reports::PaymentRecordFilter filter() const;
     // "查询".
     void query();
     // "交费": a payment for a member found on the recharge screen; on OK the list again, last row.

@@ -3,8 +3,11 @@
 #include "reports/consumptionreport.h"
 #include "reports/goodssalesreport.h"
 #include "reports/memberinforeport.h"
+#include "reports/membertrackingreport.h"
+#include "reports/pointschangesreport.h"
 #include "reports/stockreportview.h"
 #include "shell/panels.h"
+#include "shell/screenopeners.h"
 
 namespace vs::client {
 
@@ -14,6 +17,12 @@ void registerReportScreens() {
     setPanelAction(PanelId::Reports, 1, openMemberReport);
     setPanelAction(PanelId::Reports, 4, openStockReport);
     setPanelAction(PanelId::Reports, 7, openGoodsSalesReport);
+    setPanelAction(PanelId::Reports, 3, openPointsChangesReport);
+    setPanelAction(PanelId::Reports, 6, openMemberTrackingReport);
+    // The payment records of the member page, under the report right.
+    setPanelAction(PanelId::Reports, 5, [](QWidget* parent) {
+        openScreen(memberActions().paymentRecords, parent, QStringLiteral("会员交费统计"));
+    });
 }
 
 } // namespace vs::client

@@ -16,6 +16,7 @@ MethodTable buildMethodTable() {
     registerReportMethods(table);
     registerConsumeReportMethods(table);
     registerGoodsReportMethods(table);
+    registerMemberReportMethods(table);
     return table;
 }
 

@@ -18,6 +18,7 @@ void registerImportMethods(MethodTable& table);
 void registerReportMethods(MethodTable& table);
 void registerConsumeReportMethods(MethodTable& table);
 void registerGoodsReportMethods(MethodTable& table);
+void registerMemberReportMethods(MethodTable& table);
 
 MethodTable buildMethodTable();
 

@@ -301,8 +301,9 @@ class RecordsQuery : public ::testing::TestWithParam<RecordsCase> {};
 
 TEST_P(RecordsQuery, Conditions) {
     const RecordsCase c = GetParam();
-    const payments::RecordFilter f{q(c.text), QDate(2026, 11, 14), QDate(2026, 12, 14), c.kind, q(c.branch)};
-    EXPECT_EQ(payments::recordsQuery(f),
+    const reports::PaymentRecordFilter f{q(c.text), QDate(2026, 11, 14), QDate(2026, 12, 14), c.kind,
+                                         q(c.branch)};
+    EXPECT_EQ(reports::paymentRecordsSql(f),
               q(" select M_Money.id,M_Money.M_id,M_Name,Money_State,M_Money.M_Money,Preferential_Money, "
                 "M_Money.C_Name,M_Money.M_Degree,Money_Bz,Money_DateTime,M_Money.U_Name,M_Money.Integral "
                 "from M_Money,Member where M_Money.M_id=Member.M_id and left(Money_DateTime,10)>='2026-11-14'"

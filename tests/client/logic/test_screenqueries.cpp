@@ -1,10 +1,10 @@
 // The SQL texts the list screens, the member form and the shared look-ups compose: operator input
 // always quoted, the period's both days included, optional conditions only when asked for.
 
+#include "common/reports/paymentrecords.h"
 #include "goods/stockmovementslogic.h"
 #include "members/maintenancelogic.h"
 #include "members/memberformlogic.h"
-#include "members/paymentrecordslogic.h"
 #include "settings/operationloglogic.h"
 #include "shell/everydaylogic.h"
 #include "shell/rights.h"
@@ -70,12 +70,12 @@ TEST(ScreenQueries, ListFiltersQuoteTheOperatorsInputAndSkipWhatIsNotChosen) {
     expectQueries({
         {"records: an unknown kind adds no condition",
          [&] {
-             return payments::recordsQuery({q(""), day, day, 3, q("")}).mid(records.size());
+             return vs::reports::paymentRecordsSql({q(""), day, day, 3, q("")}).mid(records.size());
          },
          " order by Money_DateTime desc"},
         {"records: a quote in the member text",
          [&] {
-             return payments::recordsQuery({q("O'Neil"), day, day, 0, q("")}).mid(records.size());
+             return vs::reports::paymentRecordsSql({q("O'Neil"), day, day, 0, q("")}).mid(records.size());
          },
          " and (M_Money.M_id like '%O''Neil%' escape '\\' or M_Name like '%O''Neil%' escape '\\'"
          " or M_Shorthand like '%O''Neil%' escape '\\') order by Money_DateTime desc"},
@@ -90,7 +90,7 @@ TEST(ScreenQueries, ListFiltersQuoteTheOperatorsInputAndSkipWhatIsNotChosen) {
          },
          ""},
     });
-    EXPECT_TRUE(payments::recordsQuery({q(""), day, day, 0, q("")}).startsWith(records));
+    EXPECT_TRUE(vs::reports::paymentRecordsSql({q(""), day, day, 0, q("")}).startsWith(records));
     EXPECT_TRUE(movements::movementsQuery({day, day, q(""), q(""), {}}).startsWith(movements));
 }
 

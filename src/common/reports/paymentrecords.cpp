@@ -1,15 +1,27 @@
-#include "members/paymentrecordslogic.h"
+#include "common/reports/paymentrecords.h"
 
 #include "common/datetext.h"
 #include "common/sqlquote.h"
 
-namespace vs::client::payments {
+namespace vs::reports {
 
-QString recordsQuery(const RecordFilter& f) {
-    QString sql = QStringLiteral(
+namespace {
+
+QString paymentsSelect() {
+    return QStringLiteral(
         " select M_Money.id,M_Money.M_id,M_Name,Money_State,M_Money.M_Money,Preferential_Money, "
         "M_Money.C_Name,M_Money.M_Degree,Money_Bz,Money_DateTime,M_Money.U_Name,M_Money.Integral "
         "from M_Money,Member where M_Money.M_id=Member.M_id");
+}
+
+QString latestFirst() {
+    return QStringLiteral(" order by Money_DateTime desc");
+}
+
+} // namespace
+
+QString paymentRecordsSql(const PaymentRecordFilter& f) {
+    QString sql = paymentsSelect();
     sql += QStringLiteral(" and left(Money_DateTime,10)>=") + sqlQuote(dateText(f.from)) +
            QStringLiteral(" and left(Money_DateTime,10)<=") + sqlQuote(dateText(f.to));
     if (f.kind == 1 || f.kind == 2) sql += QStringLiteral(" and Money_State=") + QString::number(f.kind);
@@ -18,7 +30,13 @@ QString recordsQuery(const RecordFilter& f) {
     if (!t.isEmpty()) {
         sql += QStringLiteral(" and ") + sqlContainsAny({u"M_Money.M_id", u"M_Name", u"M_Shorthand"}, t);
     }
-    return sql + QStringLiteral(" order by Money_DateTime desc");
+    return sql + latestFirst();
 }
 
-} // namespace vs::client::payments
+QString paymentRecordsWhereSql(const QString& condition) {
+    QString sql = paymentsSelect();
+    if (!condition.trimmed().isEmpty()) sql += QStringLiteral(" and (") + condition + u')';
+    return sql + latestFirst();
+}
+
+} // namespace vs::reports
