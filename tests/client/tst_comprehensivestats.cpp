@@ -98,7 +98,8 @@ private Q_SLOTS:
         QVERIFY(test::installReceiptTemplates(workstationDir()));
         registerReportScreens();
         shownOutput = receiptOutput();
-        setReceiptOutput({[this](const QString& html) { previews.push_back(html); }, {}, shownOutput.message});
+        setReceiptOutput(
+            {[this](const QString& html) { previews.push_back(html); }, {}, shownOutput.message});
         // Two operators' sales and a return on the quiet day, a sale the day after.
         bill(QStringLiteral("ZT-1"), kDay, "admin", "100", "Cash");
         bill(QStringLiteral("ZT-2"), kDay, "综合乙", "60", "Credit_Card");
@@ -215,7 +216,8 @@ private Q_SLOTS:
         w.EditPhone->setText(QStringLiteral(" 13800138000 "));
         QTest::keyClick(w.EditPhone, Qt::Key_Return);
         QVERIFY(!w.PhonePanel->isVisibleTo(&w));
-        QCOMPARE(sysSetupIni().readString(QStringLiteral("Tel"), QStringLiteral("Tel")), QStringLiteral("13800138000"));
+        QCOMPARE(sysSetupIni().readString(QStringLiteral("Tel"), QStringLiteral("Tel")),
+                 QStringLiteral("13800138000"));
         w.btnPhone->click();
         QVERIFY(w.PhonePanel->isVisibleTo(&w));
         w.btnClosePhone->click();
@@ -223,7 +225,8 @@ private Q_SLOTS:
     }
 
     void ownerMessageGoesToTheSendDialog() {
-        sysSetupIni().writeString(QStringLiteral("Tel"), QStringLiteral("Tel"), QStringLiteral("13900139000"));
+        sysSetupIni().writeString(QStringLiteral("Tel"), QStringLiteral("Tel"),
+                                  QStringLiteral("13900139000"));
         setSmsSender({});
         TFzhtj w;
         setDay(w, kDay, kDay);
@@ -238,7 +241,9 @@ private Q_SLOTS:
         }));
         w.btnSms->click();
         QCOMPARE(phone, QStringLiteral("13900139000"));
-        QCOMPARE(text, q("查询日期:2031-03-10至2031-03-10,现-金收入:90.00元,信-用-卡收入:60.00元,储值卡消费:0.00元"));
+        QCOMPARE(
+            text,
+            q("查询日期:2031-03-10至2031-03-10,现-金收入:90.00元,信-用-卡收入:60.00元,储值卡消费:0.00元"));
         QCOMPARE(test::shownTexts(), QStringList{kSmsServiceOff});
         QCOMPARE(result, int(QDialog::Rejected)); // not sent: the dialog stayed open
     }

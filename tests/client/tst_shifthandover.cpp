@@ -6,6 +6,7 @@
 #include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"
+#include "devices/escpos.h"
 #include "devices/handoverreceipt.h"
 #include "rawjobrecorder.h"
 #include "reports/figurepanel.h"
@@ -43,10 +44,11 @@ QString shiftMoment(int secondsAgo) {
 
 void bill(const QString& id, const QString& op, const char* money, const char* cash, int degree = 0,
           int deleted = 0) {
-    QVERIFY(Exec_SQL(QStringLiteral("insert into M_Consume(Consume_id,M_id,Date_Time,U_Name,Consume_Money,Cash,"
-                                    "Consume_Degree,del_zt) values(%1,'88888888',%2,%3,%4,%5,%6,%7)")
-                         .arg(sqlQuote(id), sqlQuote(shiftMoment(30)), sqlQuote(op), QString::fromLatin1(money),
-                              QString::fromLatin1(cash), QString::number(degree), QString::number(deleted))));
+    QVERIFY(
+        Exec_SQL(QStringLiteral("insert into M_Consume(Consume_id,M_id,Date_Time,U_Name,Consume_Money,Cash,"
+                                "Consume_Degree,del_zt) values(%1,'88888888',%2,%3,%4,%5,%6,%7)")
+                     .arg(sqlQuote(id), sqlQuote(shiftMoment(30)), sqlQuote(op), QString::fromLatin1(money),
+                          QString::fromLatin1(cash), QString::number(degree), QString::number(deleted))));
 }
 
 void recharge(const QString& op, int state, const char* money, const char* bonus) {
@@ -63,9 +65,11 @@ QString shown(const TFjbgl& w, std::size_t group, const char* caption) {
 
 // Every figure label of the window with its group.
 std::vector<const QLabel*> figureLabels(const TFjbgl& w) {
+    const std::vector<reports::FigureGroup> groups =
+        reports::figureGroups({}, reports::FigureVariant::Handover);
     std::vector<const QLabel*> labels;
-    for (std::size_t group = 0; group < 4; ++group)
-        for (const auto& [caption, text] : reports::figureGroups({}, reports::FigureVariant::Handover)[group].rows)
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        for (const auto& [caption, text] : groups[group].rows)
             labels.push_back(w.Figures->value(group, caption));
     return labels;
 }
@@ -98,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(test::installReceiptTemplates(workstationDir()));
         registerReportScreens();
         shownOutput = receiptOutput();
-        setReceiptOutput({[this](const QString& html) { previews.push_back(html); }, {}, shownOutput.message});
+        setReceiptOutput(
+            {[this](const QString& html) { previews.push_back(html); }, {}, shownOutput.message});
     }
 
     void cleanupTestCase() { setReceiptOutput(shownOutput); }

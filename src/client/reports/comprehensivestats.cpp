@@ -50,7 +50,8 @@ QToolButton* periodButton(TFzhtj* window) {
                                                            {"本月", QuickPeriod::ThisMonth},
                                                            {"本年", QuickPeriod::ThisYear}};
     for (const auto& [caption, period] : periods)
-        menu->addAction(QString::fromUtf8(caption), window, [window, period = period] { window->quickPeriod(period); });
+        menu->addAction(QString::fromUtf8(caption), window,
+                        [window, period = period] { window->quickPeriod(period); });
     button->setMenu(menu);
     return button;
 }
@@ -64,11 +65,10 @@ TFzhtj::TFzhtj(QWidget* parent)
       btnSms(ui::plainButton(QStringLiteral("给老板发短信"), this)),
       btnPhone(ui::plainButton(QStringLiteral("设置电话"), this)),
       btnClose(ui::plainButton(QStringLiteral("退出"), this)), Tabs(new QTabWidget(this)),
-      Figures(new FigurePanel(reports::FigureVariant::Comprehensive, true, this)), Charts(new StatsCharts(this)),
-      PhonePanel(new QFrame(this)), EditPhone(new QLineEdit(PhonePanel)),
+      Figures(new FigurePanel(reports::FigureVariant::Comprehensive, true, this)),
+      Charts(new StatsCharts(this)), PhonePanel(new QFrame(this)), EditPhone(new QLineEdit(PhonePanel)),
       btnSavePhone(ui::plainButton(QStringLiteral("保存"), PhonePanel)),
-      btnClosePhone(ui::plainButton(QStringLiteral("关闭"), PhonePanel)),
-      stock_(stockGroup({}, false)) {
+      btnClosePhone(ui::plainButton(QStringLiteral("关闭"), PhonePanel)), stock_(stockGroup({}, false)) {
     setObjectName(QStringLiteral("Fzhtj"));
     setWindowTitle(QStringLiteral("综合统计"));
     resize(1000, 680);
@@ -129,9 +129,8 @@ void TFzhtj::query() {
     const QString to = dateTimeText(Period.to());
     const reports::FigureOptions options{from, to, chosenOperator(), reports::FigureVariant::Comprehensive};
     DataSet stockAnswer, salesAnswer;
-    const std::vector<Query> extra{
-        {reports::stockRead(), &stockAnswer},
-        {reports::dailySalesSql({from, to, chosenOperator()}), &salesAnswer}};
+    const std::vector<Query> extra{{reports::stockRead(), &stockAnswer},
+                                   {reports::dailySalesSql({from, to, chosenOperator()}), &salesAnswer}};
     if (!readFigures(options, extra, figures_)) return;
     stock_ = stockGroup(reports::stockFigures(stockAnswer), showsCosts());
     Figures->showFigures(figures_);
@@ -147,8 +146,8 @@ void TFzhtj::quickPeriod(QuickPeriod period) {
 }
 
 void TFzhtj::print() {
-    TemplateValues values = figureTemplateValues(figures_, reports::FigureVariant::Comprehensive, Period.from(),
-                                                 Period.to(), ComboBox1->currentText());
+    TemplateValues values = figureTemplateValues(figures_, reports::FigureVariant::Comprehensive,
+                                                 Period.from(), Period.to(), ComboBox1->currentText());
     values.insert(stockTemplateValues(stock_));
     values.insert(QStringLiteral("TBXS"), StatsCharts::pictureUrl(Charts->salesView()));
     values.insert(QStringLiteral("TBFK"), StatsCharts::pictureUrl(Charts->paymentsView()));

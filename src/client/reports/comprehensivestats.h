@@ -30,8 +30,8 @@ class TFzhtj : public QDialog {
 public:
     explicit TFzhtj(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1; // the operator, "所有操作员" first
-    PeriodEdits Period;   // one month back to now
+    QComboBox* ComboBox1;   // the operator, "所有操作员" first
+    PeriodEdits Period;     // one month back to now
     QToolButton* btnPeriod; // 今天, 本周, 本月, 本年
     QPushButton* btnQuery;
     QPushButton* btnPrint;

@@ -51,7 +51,8 @@ void TFjbgl::query() {
 }
 
 void TFjbgl::print() {
-    const devices::HandoverReceipt receipt{printedMoment(Period.from()), printedMoment(Period.to()), figures_};
+    const devices::HandoverReceipt receipt{printedMoment(Period.from()), printedMoment(Period.to()),
+                                           figures_};
     PrintXP_Jbgl(receipt, figureTemplateValues(figures_, reports::FigureVariant::Handover, Period.from(),
                                                Period.to(), operator_));
 }

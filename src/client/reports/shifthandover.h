@@ -21,7 +21,7 @@ public:
     explicit TFjbgl(QWidget* parent = nullptr);
 
     PeriodEdits Period; // from the sign-in to now
-    QLabel* Label_Czy; // "当前操作员：" and the name
+    QLabel* Label_Czy;  // "当前操作员：" and the name
     QPushButton* btnQuery;
     QPushButton* btnPrint;
     QPushButton* btnHandover;

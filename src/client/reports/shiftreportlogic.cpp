@@ -23,25 +23,25 @@ constexpr std::size_t kSales = 0, kRecharges = 1, kMovements = 2, kTotals = 3;
 
 const std::vector<FigureVariable>& sharedVariables() {
     static const std::vector<FigureVariable> v = {
-        {"XFDS", kSales, "消费单数："},     {"CZKXF", kSales, "储值卡消费："},
-        {"XJXF", kSales, "现金消费："},     {"XYKXF", kSales, "信用卡消费："},
-        {"JFXF", kSales, "积分消费："},     {"DJQXF", kSales, "代金券消费："},
-        {"WXXF", kSales, "微信消费："},     {"ZFBXF", kSales, "支付宝消费："},
-        {"QTXF", kSales, "其它消费："},     {"HYTHDS", kSales, "退货单数："},
-        {"CZKTH", kSales, "储值卡退货："},  {"XJTH", kSales, "现金退货："},
-        {"XYKTH", kSales, "信用卡退货："},  {"JFTH", kSales, "积分退货："},
-        {"DJQTH", kSales, "代金券退货："},  {"WXTH", kSales, "微信退货："},
-        {"ZFBTH", kSales, "支付宝退货："},  {"QTTH", kSales, "其它退货："},
-        {"JCDS", kSales, "计次单数："},     {"JCKXF", kSales, "计次卡消费："},
-        {"GDJE", kSales, "挂单金额："},     {"MLJE", kSales, "抹零金额："},
-        {"CZJF", kRecharges, "储值交费："}, {"JCJF", kRecharges, "计次交费："},
-        {"YHJE", kRecharges, "优惠金额："}, {"JFJEHJ", kRecharges, "交费合计："},
-        {"JHDS", kMovements, "进货单数："}, {"JHSL", kMovements, "进货数量："},
-        {"JHZE", kMovements, "进货总额："}, {"THDS", kMovements, "退货单数："},
-        {"THSL", kMovements, "退货数量："}, {"THZE", kMovements, "退货总额："},
+        {"XFDS", kSales, "消费单数："},        {"CZKXF", kSales, "储值卡消费："},
+        {"XJXF", kSales, "现金消费："},        {"XYKXF", kSales, "信用卡消费："},
+        {"JFXF", kSales, "积分消费："},        {"DJQXF", kSales, "代金券消费："},
+        {"WXXF", kSales, "微信消费："},        {"ZFBXF", kSales, "支付宝消费："},
+        {"QTXF", kSales, "其它消费："},        {"HYTHDS", kSales, "退货单数："},
+        {"CZKTH", kSales, "储值卡退货："},     {"XJTH", kSales, "现金退货："},
+        {"XYKTH", kSales, "信用卡退货："},     {"JFTH", kSales, "积分退货："},
+        {"DJQTH", kSales, "代金券退货："},     {"WXTH", kSales, "微信退货："},
+        {"ZFBTH", kSales, "支付宝退货："},     {"QTTH", kSales, "其它退货："},
+        {"JCDS", kSales, "计次单数："},        {"JCKXF", kSales, "计次卡消费："},
+        {"GDJE", kSales, "挂单金额："},        {"MLJE", kSales, "抹零金额："},
+        {"CZJF", kRecharges, "储值交费："},    {"JCJF", kRecharges, "计次交费："},
+        {"YHJE", kRecharges, "优惠金额："},    {"JFJEHJ", kRecharges, "交费合计："},
+        {"JHDS", kMovements, "进货单数："},    {"JHSL", kMovements, "进货数量："},
+        {"JHZE", kMovements, "进货总额："},    {"THDS", kMovements, "退货单数："},
+        {"THSL", kMovements, "退货数量："},    {"THZE", kMovements, "退货总额："},
         {"JTHJEHJ", kMovements, "金额合计："}, {"WXHJ", kTotals, "微信合计："},
-        {"DJQHJ", kTotals, "代金券合计："}, {"ZFBHJ", kTotals, "支付宝合计："},
-        {"QTHJ", kTotals, "其它合计："},    {"YYHJ", kTotals, "营业合计："},
+        {"DJQHJ", kTotals, "代金券合计："},    {"ZFBHJ", kTotals, "支付宝合计："},
+        {"QTHJ", kTotals, "其它合计："},       {"YYHJ", kTotals, "营业合计："},
     };
     return v;
 }
@@ -121,9 +121,9 @@ std::pair<QDateTime, QDateTime> quickPeriod(const QDate& today, QuickPeriod peri
 
 QString ownerMessage(const QDate& from, const QDate& to, const ShiftFigures& f) {
     return QStringLiteral("查询日期:") + dateText(from) + QStringLiteral("至") + dateText(to) +
-           QStringLiteral(",现-金收入:") + reports::moneyText(f.cashTotal()) + QStringLiteral(",信-用-卡收入:") +
-           reports::moneyText(f.sales.creditCard) + QStringLiteral(",储值卡消费:") +
-           reports::moneyText(f.sales.reserve);
+           QStringLiteral(",现-金收入:") + reports::moneyText(f.cashTotal()) +
+           QStringLiteral(",信-用-卡收入:") + reports::moneyText(f.sales.creditCard) +
+           QStringLiteral(",储值卡消费:") + reports::moneyText(f.sales.reserve);
 }
 
 } // namespace vs::client

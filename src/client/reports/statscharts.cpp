@@ -45,7 +45,8 @@ void showBars(QChartView* view, const QStringList& categories, const QList<qreal
     x->setLabelsAngle(categories.size() > kLabelledDays ? -90 : 0);
     auto* y = new QValueAxis;
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    y->setRange(values.isEmpty() ? 0 : std::min<qreal>(0, *low), values.isEmpty() ? 1 : std::max<qreal>(1, *high));
+    y->setRange(values.isEmpty() ? 0 : std::min<qreal>(0, *low),
+                values.isEmpty() ? 1 : std::max<qreal>(1, *high));
     y->applyNiceNumbers();
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

@@ -262,7 +262,8 @@ void PrintXP_Jbgl(const devices::HandoverReceipt& receipt, const TemplateValues&
     if (frame.P_Name.isEmpty()) return;
     const devices::RawPrintResult r = devices::rawPrinter().print(
         frame.P_Name, kHandoverJob, devices::handoverReceipt(receipt, frame.fs, frame.XP_KH));
-    if (!r.ok) qCWarning(lcReceipts).noquote() << "handover receipt to" << frame.P_Name << "failed:" << r.reason;
+    if (!r.ok)
+        qCWarning(lcReceipts).noquote() << "handover receipt to" << frame.P_Name << "failed:" << r.reason;
 }
 
 void previewReportTemplate(const QString& name, const TemplateValues& values) {

@@ -43,25 +43,53 @@ const QDateTime kTo(QDate(2026, 12, 14), QTime(20, 0, 0));
 
 // The variables both templates share and the text each answers with.
 const std::vector<std::pair<const char*, const char*>> kShared = {
-    {"RQ1", "2026-12-14 08:00:00"}, {"RQ2", "2026-12-14 20:00:00"}, {"XFDS", "4单"},
-    {"CZKXF", "50.25元"},           {"XJXF", "101.01元"},           {"XYKXF", "80.88元"},
-    {"JFXF", "30分"},               {"DJQXF", "1.00元"},            {"WXXF", "8.00元"},
-    {"ZFBXF", "2.00元"},            {"QTXF", "3.00元"},             {"HYTHDS", "1单"},
-    {"CZKTH", "4.00元"},            {"XJTH", "30.00元"},            {"XYKTH", "6.00元"},
-    {"JFTH", "7分"},                {"DJQTH", "0.50元"},            {"WXTH", "0.25元"},
-    {"ZFBTH", "0.75元"},            {"QTTH", "1.50元"},             {"JCDS", "1单"},
-    {"JCKXF", "2次"},               {"GDJE", "5.50元"},             {"CZJF", "200.00元"},
-    {"JCJF", "100.00元"},           {"YHJE", "20.00元"},            {"JFJEHJ", "300.00元"},
-    {"JHDS", "2单"},                {"JHSL", "13"},                 {"JHZE", "35.05元"},
-    {"THDS", "1单"},                {"THSL", "4"},                  {"THZE", "10.00元"},
-    {"JTHJEHJ", "25.05元"},         {"XJXFTJ", "71.01元"},          {"HYJF", "300.00元"},
-    {"MLJE", "0.12元"},             {"WXHJ", "7.75元"},             {"DJQHJ", "0.50元"},
-    {"ZFBHJ", "1.25元"},            {"QTHJ", "1.50元"},
+    {"RQ1", "2026-12-14 08:00:00"},
+    {"RQ2", "2026-12-14 20:00:00"},
+    {"XFDS", "4单"},
+    {"CZKXF", "50.25元"},
+    {"XJXF", "101.01元"},
+    {"XYKXF", "80.88元"},
+    {"JFXF", "30分"},
+    {"DJQXF", "1.00元"},
+    {"WXXF", "8.00元"},
+    {"ZFBXF", "2.00元"},
+    {"QTXF", "3.00元"},
+    {"HYTHDS", "1单"},
+    {"CZKTH", "4.00元"},
+    {"XJTH", "30.00元"},
+    {"XYKTH", "6.00元"},
+    {"JFTH", "7分"},
+    {"DJQTH", "0.50元"},
+    {"WXTH", "0.25元"},
+    {"ZFBTH", "0.75元"},
+    {"QTTH", "1.50元"},
+    {"JCDS", "1单"},
+    {"JCKXF", "2次"},
+    {"GDJE", "5.50元"},
+    {"CZJF", "200.00元"},
+    {"JCJF", "100.00元"},
+    {"YHJE", "20.00元"},
+    {"JFJEHJ", "300.00元"},
+    {"JHDS", "2单"},
+    {"JHSL", "13"},
+    {"JHZE", "35.05元"},
+    {"THDS", "1单"},
+    {"THSL", "4"},
+    {"THZE", "10.00元"},
+    {"JTHJEHJ", "25.05元"},
+    {"XJXFTJ", "71.01元"},
+    {"HYJF", "300.00元"},
+    {"MLJE", "0.12元"},
+    {"WXHJ", "7.75元"},
+    {"DJQHJ", "0.50元"},
+    {"ZFBHJ", "1.25元"},
+    {"QTHJ", "1.50元"},
     // cash total 371.01 + bank 74.88 + voucher 0.5 + WeChat 7.75 + Alipay 1.25 + other 1.5
     {"YYHJ", "456.89元"},
 };
 
-void expectAnswers(const TemplateValues& values, const std::vector<std::pair<const char*, const char*>>& expected) {
+void expectAnswers(const TemplateValues& values,
+                   const std::vector<std::pair<const char*, const char*>>& expected) {
     for (const auto& [name, text] : expected)
         EXPECT_EQ(values.value(q(name), q("<missing>")), q(text)) << name;
 }
@@ -78,7 +106,8 @@ TEST(ShiftTemplateValues, HandoverAnswersItsVariablesWithTheLabelTexts) {
 }
 
 TEST(ShiftTemplateValues, StatisticsAddTheirOwnAndTheStock) {
-    TemplateValues v = figureTemplateValues(figures(), FigureVariant::Comprehensive, kFrom, kTo, q("所有操作员"));
+    TemplateValues v =
+        figureTemplateValues(figures(), FigureVariant::Comprehensive, kFrom, kTo, q("所有操作员"));
     v.insert(stockTemplateValues(stockGroup({12.6, m("40.4"), m("126")}, true)));
     expectAnswers(v, kShared);
     expectAnswers(v, {{"CZY", "所有操作员"},
@@ -123,8 +152,9 @@ TEST(QuickPeriods, FromTheFirstDayAtMidnightToTodayAtTheLastSecond) {
 
 TEST(OwnerMessage, UsesTheCashTotalTheBankCardSalesAndTheStoredValueSales) {
     // Bank card: 80.88 sold, 74.88 net; the message names the sales.
-    EXPECT_EQ(ownerMessage({2026, 11, 14}, {2026, 12, 14}, figures()),
-              q("查询日期:2026-11-14至2026-12-14,现-金收入:371.01元,信-用-卡收入:80.88元,储值卡消费:50.25元"));
+    EXPECT_EQ(
+        ownerMessage({2026, 11, 14}, {2026, 12, 14}, figures()),
+        q("查询日期:2026-11-14至2026-12-14,现-金收入:371.01元,信-用-卡收入:80.88元,储值卡消费:50.25元"));
 }
 
 TEST(SmsHook, WithoutTheServiceNothingIsSentAndTheOperatorIsTold) {
