@@ -2,6 +2,7 @@
 // items a shop can switch off, copies and the drawer.
 
 #include "devices/escpos.h"
+#include "goldenfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 using namespace vs;
 using namespace vs::devices;
 using namespace vs::devices::escpos;
+using vs::test::dataPath;
+using vs::test::expectGolden;
 
 namespace {
 
@@ -28,26 +31,6 @@ QByteArray gbk(const char* utf8) {
 
 QByteArray gbkLine(const char* utf8) {
     return gbk(utf8) + LF;
-}
-
-QString dataPath(const QString& name) {
-    return QStringLiteral(VS_DEVICES_DATA_DIR "/golden/") + name;
-}
-
-// Compares with the golden file; VS_UPDATE_GOLDEN=1 writes it instead (then read its hex by hand).
-void expectGolden(const QString& name, const QByteArray& bytes) {
-    QFile file(dataPath(name));
-    if (qEnvironmentVariableIntValue("VS_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    const QByteArray golden = file.readAll();
-    const auto mismatch = std::mismatch(golden.begin(), golden.end(), bytes.begin(), bytes.end());
-    EXPECT_EQ(golden, bytes) << name.toStdString() << " differs from byte "
-                             << (mismatch.first - golden.begin()) << "; got "
-                             << bytes.toHex(' ').toStdString();
 }
 
 ReceiptContext fixedContext() {

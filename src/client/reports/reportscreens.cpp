@@ -1,10 +1,12 @@
 #include "reports/reportscreens.h"
 
+#include "reports/comprehensivestats.h"
 #include "reports/consumptionreport.h"
 #include "reports/goodssalesreport.h"
 #include "reports/memberinforeport.h"
 #include "reports/membertrackingreport.h"
 #include "reports/pointschangesreport.h"
+#include "reports/shifthandover.h"
 #include "reports/stockreportview.h"
 #include "shell/panels.h"
 #include "shell/screenopeners.h"
@@ -23,6 +25,8 @@ void registerReportScreens() {
     setPanelAction(PanelId::Reports, 5, [](QWidget* parent) {
         openScreen(memberActions().paymentRecords, parent, QStringLiteral("会员交费统计"));
     });
+    setPanelAction(PanelId::Reports, 8, openComprehensiveStats);
+    reportActions().shiftHandover = openShiftHandover;
 }
 
 } // namespace vs::client

@@ -20,6 +20,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcReceipts, "vs.receipts")
 
 const QString kRawJob = QStringLiteral("POS_Print");
+const QString kHandoverJob = QStringLiteral("Print");
 
 template <typename Record> Record& lastRecord() {
     static Record record;
@@ -247,6 +248,26 @@ const TPrintXP_Dhsp& lastExchangeReceipt() {
 
 const TPrintXP_Member_Money& lastMemberMoneyReceipt() {
     return lastRecord<TPrintXP_Member_Money>();
+}
+
+void PrintXP_Jbgl(const devices::HandoverReceipt& receipt, const TemplateValues& templateValues) {
+    const devices::ReceiptSettings settings = currentSettings();
+    if (!settings.qydyj_YN) return;
+    if (settings.dyfs == 0) {
+        previewTemplate(QStringLiteral("Jbgl"), templateValues, {});
+        return;
+    }
+    // The handover is not a sale: a printer that is missing fails quietly, into the log only.
+    const devices::TPrint_Record frame = devices::Get_Print_Record(settings);
+    if (frame.P_Name.isEmpty()) return;
+    const devices::RawPrintResult r = devices::rawPrinter().print(
+        frame.P_Name, kHandoverJob, devices::handoverReceipt(receipt, frame.fs, frame.XP_KH));
+    if (!r.ok)
+        qCWarning(lcReceipts).noquote() << "handover receipt to" << frame.P_Name << "failed:" << r.reason;
+}
+
+void previewReportTemplate(const QString& name, const TemplateValues& values) {
+    previewTemplate(name, values, {});
 }
 
 void OpenMoney() {

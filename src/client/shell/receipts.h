@@ -2,7 +2,9 @@
 // Receipt entry routines. Each takes the record of one receipt; the routine decides from the
 // receipt settings whether and how it is printed.
 
+#include "devices/handoverreceipt.h"
 #include "devices/receiptrecords.h"
+#include "shell/receipttemplates.h"
 
 #include <QDateTime>
 #include <QString>
@@ -50,6 +52,16 @@ void PrintXP_58_Dhsp(const QString& card, const std::vector<TPrintXP_Dhsp_Line>&
 const TPrintXP_Member_Consume& lastMemberConsumeReceipt();
 const TPrintXP_Member_Degree& lastMemberDegreeReceipt();
 const TPrintXP_Dhsp& lastExchangeReceipt();
+
+// The shift handover receipt: nothing with receipts off; with the ordinary printer (dyfs 0) the
+// template report/Jbgl.html filled with templateValues, in the print preview; otherwise the raw
+// receipt, p_sl copies each followed by blankline empty lines, as one raw job "Print". An empty
+// printer name or a printer that cannot be had prints nothing and says nothing.
+void PrintXP_Jbgl(const devices::HandoverReceipt& receipt, const TemplateValues& templateValues);
+
+// A report template of the folder report/ (a window's printed report) filled and shown in the
+// print preview, whatever the receipt settings.
+void previewReportTemplate(const QString& name, const TemplateValues& values);
 
 // Kicks the cash drawer through the receipt printer's queue, whether receipts are printed or not.
 void OpenMoney();

@@ -3,6 +3,8 @@
 #include "common/sqlquote.h"
 
 #include <QRegularExpression>
+#include <stdexcept>
+#include <string>
 
 namespace vs::reports {
 
@@ -216,6 +218,13 @@ std::vector<FigureGroup> figureGroups(const ShiftFigures& f, FigureVariant varia
           {QStringLiteral("其它合计："), moneyText(f.netOther())},
           {QStringLiteral("营业合计："), moneyText(f.businessTotal())}}},
     };
+}
+
+const QString& figureText(const std::vector<FigureGroup>& groups, std::size_t group, const QString& caption) {
+    if (group < groups.size())
+        for (const auto& [rowCaption, text] : groups[group].rows)
+            if (rowCaption == caption) return text;
+    throw std::logic_error("no figure " + caption.toStdString() + " in group " + std::to_string(group));
 }
 
 } // namespace vs::reports

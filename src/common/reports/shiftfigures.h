@@ -99,5 +99,8 @@ struct FigureGroup {
     std::vector<std::pair<QString, QString>> rows; // caption, text
 };
 std::vector<FigureGroup> figureGroups(const ShiftFigures& f, FigureVariant variant);
+// The text of one figure of the groups: group by its index, row by its caption (a caption may be
+// in two groups: "退货单数："). Throws std::logic_error when there is no such figure.
+const QString& figureText(const std::vector<FigureGroup>& groups, std::size_t group, const QString& caption);
 
 } // namespace vs::reports
