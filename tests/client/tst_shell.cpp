@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(shown[0].text, QStringLiteral("您没有权限操作该功能！"));
         Qx[int(RightArea::Goods)] = QString(65, u'1');
         // A screen that is not built yet says so.
-        w.F_Report1->click(8);
+        w.AdvShapeButton(9)->click(); // 短信群发
         const QStringList notYet = texts();
         QCOMPARE(notYet.size(), 1);
         QVERIFY(notYet.first().contains(QString::fromUtf8(kNotYetAvailable)));
