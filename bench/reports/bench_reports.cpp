@@ -26,11 +26,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -590,7 +589,7 @@ void runOnPostgres(const Options& o) {
     clock.start();
     const std::string conninfo = test::PgCluster::shared().createDatabase();
     db::Database database(db::DatabaseConfig{Backend::PostgreSQL, {}, conninfo, 1});
-    database.prepare();
+    if (!database.prepare()) throw std::runtime_error("the PostgreSQL database was not new");
     {
         auto c = database.acquire();
         db::Transaction tx(*c);

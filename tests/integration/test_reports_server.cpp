@@ -50,7 +50,7 @@ const QString kLiSi = QStringLiteral("10002");  // stored value only
 const QString kWalkIn = QStringLiteral("88888888");
 
 struct Line {
-    QString goods;
+    const char* goods;
     double price = 0, quantity = 1;
 };
 
@@ -307,9 +307,11 @@ protected:
     }
     RemoteVariant linesPacket(const std::vector<Line>& lines) {
         DataSet ds = emptySaleLines(false);
-        for (const Line& l : lines)
-            ds.appendRowValues({l.goods, l.goods, QStringLiteral("个"), l.price, l.quantity, 1.0, l.price,
-                                l.price * l.quantity, 0.0, 0.0, costOf(l.goods)});
+        for (const Line& l : lines) {
+            const QString goods = QString::fromLatin1(l.goods);
+            ds.appendRowValues({goods, goods, QStringLiteral("个"), l.price, l.quantity, 1.0, l.price,
+                                l.price * l.quantity, 0.0, 0.0, costOf(goods)});
+        }
         return RemoteVariant(ds);
     }
 
