@@ -177,8 +177,8 @@ void fillBills(db::Connection& c, const Size& size, const std::vector<GoodsRow>&
     Inserter lines(c, "StockChange",
                    {"State", "StateBz", "Date_Time", "G_id", "Price", "Amount_IN", "Amount_OUT",
                     "Member_Price", "Rebate", "Profit", "Consume_id", "M_id", "U_Name", "C_Name"});
-    for (std::int64_t i = 0; i < size.bills(); ++i) {
-        const QString id = code("B", i, 10), moment = momentOf(i, size.bills(), dice);
+    for (std::int64_t i = 0; i < size.bills; ++i) {
+        const QString id = code("B", i, 10), moment = momentOf(i, size.bills, dice);
         const QString member =
             i % 5 == 0 ? QStringLiteral("88888888") : memberId(1 + dice.below(size.members()));
         const QString op = operatorName(i % kOperators), branch = kBranches[i % 3];
