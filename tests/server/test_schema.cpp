@@ -286,7 +286,7 @@ TEST(SchemaDefinitions, IndexNamesFollowTableAndColumns) {
     for (const auto& ix : consume->indexes)
         names.push_back(ix.name);
     EXPECT_EQ(names, (std::vector<std::string>{"ix_m_consume_m_id_date_time", "ix_m_consume_date_time",
-                                               "ix_m_consume_c_gd"}));
+                                               "ix_m_consume_c_gd", "ix_m_consume_date_time_first10"}));
     std::set<std::string> all;
     for (const auto& t : schema::tables())
         for (const auto& ix : t.indexes)

@@ -80,9 +80,13 @@ constexpr int kRemark = 255;
 // Argon2id password hashes are about a hundred characters.
 constexpr int kPassword = 255;
 
+// A day filter reads the first ten characters of a time text ("yyyy-mm-dd").
+constexpr int kDayChars = 10;
+
 struct IndexDef {
     std::vector<std::string> columns;
     bool unique = false;
+    int firstChars = 0; // see Index::firstChars
 };
 
 Table makeTable(std::string name, std::vector<Column> columns, std::vector<IndexDef> indexes = {}) {
@@ -95,7 +99,8 @@ Table makeTable(std::string name, std::vector<Column> columns, std::vector<Index
             ixName += '_';
             ixName += lower(c);
         }
-        t.indexes.push_back({ixName, std::move(wanted.columns), wanted.unique});
+        if (wanted.firstChars > 0) ixName += "_first" + std::to_string(wanted.firstChars);
+        t.indexes.push_back({ixName, std::move(wanted.columns), wanted.unique, wanted.firstChars});
     }
     return t;
 }
@@ -184,35 +189,43 @@ std::vector<Table> defineTables() {
                            text("Consume_id", kCode), text("Jssp_Kssj", kCode), text("Jssp_Jssj", kCode),
                            text("M_id", kCode), text("U_Name", kName), text("C_Name", kName),
                            text("Bz", kRemark), text("Chain_IC", 100)},
-                          {{{"Consume_id"}}, {{"G_id", "Date_Time"}}, {{"Date_Time"}}}));
-    t.push_back(makeTable("M_Consume",
-                          {key(text("Consume_id", kCode)), text("Date_Time", kCode), text("M_id", kCode),
-                           money("Consume_Money"), integer("Consume_Degree"), integer("R_Integral"),
-                           money("R_Money"), money("Cash"), money("Reserve"), money("Credit_Card"),
-                           money("FK_Djq"), money("FK_Zfb"), money("FK_Wx"), money("FK_Qt"), money("Debt"),
-                           money("EraseMoney"), integer("Integral"), integer("C_Gd"), text("U_Name", kName),
-                           text("C_Name", kName), text("Consume_BZ", kRemark), integer("del_zt"),
-                           // The sub-card the bill was paid with; the consumption report finds bills by it.
-                           text("C_M_ID", kCode),
-                           // The introducer credited with points for this bill, and how many, so that
-                           // deleting the bill takes exactly those points back.
-                           text("Introducer_ID", kCode), integer("Introducer_Integral")},
-                          {{{"M_id", "Date_Time"}}, {{"Date_Time"}}, {{"C_Gd"}}}));
-    t.push_back(makeTable("M_Money",
-                          {autoKey("id"), text("M_id", kCode), integer("Money_State"), money("M_Money"),
-                           money("Preferential_Money"), integer("M_Degree"), integer("Integral"),
-                           text("Money_Bz", kRemark), text("Money_DateTime", kCode), text("U_Name", kName),
-                           text("C_Name", kName)},
-                          {{{"M_id", "Money_DateTime"}}}));
+                          // The sales reports pick sale or return lines of a range of days.
+                          {{{"Consume_id"}},
+                           {{"G_id", "Date_Time"}},
+                           {{"Date_Time"}},
+                           {{"State", "Date_Time"}, false, kDayChars}}));
+    t.push_back(
+        makeTable("M_Consume",
+                  {key(text("Consume_id", kCode)), text("Date_Time", kCode), text("M_id", kCode),
+                   money("Consume_Money"), integer("Consume_Degree"), integer("R_Integral"), money("R_Money"),
+                   money("Cash"), money("Reserve"), money("Credit_Card"), money("FK_Djq"), money("FK_Zfb"),
+                   money("FK_Wx"), money("FK_Qt"), money("Debt"), money("EraseMoney"), integer("Integral"),
+                   integer("C_Gd"), text("U_Name", kName), text("C_Name", kName), text("Consume_BZ", kRemark),
+                   integer("del_zt"),
+                   // The sub-card the bill was paid with; the consumption report finds bills by it.
+                   text("C_M_ID", kCode),
+                   // The introducer credited with points for this bill, and how many, so that
+                   // deleting the bill takes exactly those points back.
+                   text("Introducer_ID", kCode), integer("Introducer_Integral")},
+                  // The bill lists, the ranking and the points changes pick a range of days.
+                  {{{"M_id", "Date_Time"}}, {{"Date_Time"}}, {{"C_Gd"}}, {{"Date_Time"}, false, kDayChars}}));
+    t.push_back(makeTable(
+        "M_Money",
+        {autoKey("id"), text("M_id", kCode), integer("Money_State"), money("M_Money"),
+         money("Preferential_Money"), integer("M_Degree"), integer("Integral"), text("Money_Bz", kRemark),
+         text("Money_DateTime", kCode), text("U_Name", kName), text("C_Name", kName)},
+        // The shift reads a period of moments; the recharge records and the points
+        // changes a range of days.
+        {{{"M_id", "Money_DateTime"}}, {{"Money_DateTime"}}, {{"Money_DateTime"}, false, kDayChars}}));
     t.push_back(makeTable("M_Integral",
                           {autoKey("id"), text("M_id", kCode), text("Date_Time", kCode), integer("Integral"),
                            text("Integral_bz", kRemark), text("U_Name", kName)},
-                          {{{"M_id"}}}));
+                          {{{"M_id"}}, {{"Date_Time"}, false, kDayChars}}));
     t.push_back(makeTable("ExchangeGoods",
                           {autoKey("id"), text("M_id", kCode), text("G_id", kCode), text("Date_Time", kCode),
                            decimal("Exchange_Amount"), integer("Exchange_Integral"),
                            text("Exchange_Bz", kRemark), text("U_Name", kName)},
-                          {{{"M_id"}}}));
+                          {{{"M_id"}}, {{"Date_Time"}, false, kDayChars}}));
     t.push_back(makeTable("M_Remind",
                           {autoKey("id"), text("M_id", kCode), integer("Remind_Type"),
                            text("Remind_DateTime", kCode), text("Remind_bz", kName), memo("Remind_Content")},
@@ -322,11 +335,17 @@ std::string createTable(const Table& t, Backend backend) {
     return sql + ")";
 }
 
-std::string createIndex(const Table& t, const Index& ix) {
+// The index's last column may be indexed by its first characters only (Index::firstChars).
+std::string indexedPart(const Index& ix, size_t i, Backend backend) {
+    const bool leading = ix.firstChars > 0 && i + 1 == ix.columns.size();
+    return leading ? leadingChars(ix.columns[i], std::to_string(ix.firstChars), backend) : ix.columns[i];
+}
+
+std::string createIndex(const Table& t, const Index& ix, Backend backend) {
     std::string sql = std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                       ix.name + " ON " + t.name + " (";
     for (size_t i = 0; i < ix.columns.size(); ++i)
-        sql += (i ? ", " : "") + ix.columns[i];
+        sql += (i ? ", " : "") + indexedPart(ix, i, backend);
     return sql + ")";
 }
 
@@ -887,6 +906,11 @@ const Table* findTable(std::string_view name) {
     return nullptr;
 }
 
+std::string leadingChars(std::string_view text, std::string_view count, Backend backend) {
+    const std::string t(text), n(count);
+    return backend == Backend::PostgreSQL ? "left(" + t + "," + n + ")" : "substr(" + t + ",1," + n + ")";
+}
+
 std::string columnDefinition(const Column& column, Backend backend) {
     std::string def = column.name + " " + declaredType(column, backend);
     if (column.kind == Kind::AutoKey) return def;
@@ -901,7 +925,7 @@ std::vector<std::string> createStatements(Backend backend) {
         out.push_back(createTable(t, backend));
     for (const auto& t : tables())
         for (const auto& ix : t.indexes)
-            out.push_back(createIndex(t, ix));
+            out.push_back(createIndex(t, ix, backend));
     return out;
 }
 
@@ -930,7 +954,8 @@ std::vector<std::string> upgradeStatements(Backend backend, const ExistingSchema
     }
     for (const auto& t : tables())
         for (const auto& ix : t.indexes)
-            if (rebuilt.count(t.name) || !existing.indexes.count(ix.name)) out.push_back(createIndex(t, ix));
+            if (rebuilt.count(t.name) || !existing.indexes.count(ix.name))
+                out.push_back(createIndex(t, ix, backend));
     return out;
 }
 

@@ -40,9 +40,12 @@ struct Column {
 };
 
 struct Index {
-    std::string name; // ix_<table>_<columns>, lower case
+    std::string name; // ix_<table>_<columns>, lower case; "_first<n>" when firstChars is set
     std::vector<std::string> columns;
     bool unique = false;
+    // When above 0, the last column is indexed by its first this many characters, as the reports'
+    // day filters read a time text ("left(Date_Time,10)>='2026-12-01'").
+    int firstChars = 0;
 };
 
 struct Table {
@@ -70,6 +73,10 @@ struct ExistingSchema {
 const std::vector<Table>& tables();
 // Case-insensitive; nullptr when there is no such table.
 const Table* findTable(std::string_view name);
+
+// The first `count` characters of a text, spelled as this backend's indexes and the translated
+// client SQL both spell it, so that an index on it answers the client's day filters.
+std::string leadingChars(std::string_view text, std::string_view count, Backend backend);
 
 // The column's type, default and constraints as this backend declares them.
 std::string columnDefinition(const Column& column, Backend backend);

@@ -1,5 +1,7 @@
 #include "server/sql/functions.h"
 
+#include "server/schema/schema.h"
+
 #include <initializer_list>
 #include <map>
 
@@ -77,8 +79,8 @@ std::string now(bool pg) {
 
 std::string left(const Call& c) {
     c.expectArgs(2, 2);
-    return c.pg() ? "left(" + c.textArg(0) + "," + c.arg(1) + ")"
-                  : "substr(" + c.arg(0) + ",1," + c.arg(1) + ")";
+    // Spelled as the schema's day indexes are, so that those indexes answer day filters.
+    return schema::leadingChars(c.textArg(0), c.arg(1), c.backend());
 }
 
 // T-SQL gives the whole text when it is shorter than n and '' for n = 0; SQLite's substr with
