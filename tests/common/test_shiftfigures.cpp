@@ -52,7 +52,8 @@ const ReadCase kReadCases[] = {
      {q("a"), q("b"), q("小王"), FigureVariant::Comprehensive},
      1,
      "select count(Consume_id),sum(abs(Reserve)),sum(abs(Cash)),sum(abs(Credit_Card)),sum(abs(Integral)),"
-     "sum(FK_Djq),sum(FK_Zfb),sum(FK_Wx),sum(FK_Qt) from M_Consume where Date_Time>='a' and Date_Time<='b' "
+     "sum(abs(FK_Djq)),sum(abs(FK_Zfb)),sum(abs(FK_Wx)),sum(abs(FK_Qt)) from M_Consume where Date_Time>='a' "
+     "and Date_Time<='b' "
      "and "
      "Consume_Money<0  and Consume_Degree=0 and del_zt=0 and U_Name='小王'"},
     {"statistics returns to supplier of every operator",

@@ -155,6 +155,24 @@ TEST_P(ReportMethods, AShiftWithoutBillsShowsZeros) {
                 << caption.toStdString() << " " << text.toStdString();
 }
 
+TEST_P(ReportMethods, RefundsInVoucherAndOnlineMoneyAreTakenOffTheSales) {
+    // A return bill stores its parts negative, as the checkout writes it: 20 back as 12 Alipay
+    // and 8 voucher, against a sale of 50 paid 30 Alipay and 20 voucher.
+    bill("Z1", "2026-12-14 09:00:00", "小赵", "50", {{"FK_Zfb", m("30")}, {"FK_Djq", m("20")}});
+    bill("Z2", "2026-12-14 09:10:00", "小赵", "-20", {{"FK_Zfb", m("-12")}, {"FK_Djq", m("-8")}});
+    const auto texts = shown({kFrom, kTo, q("小赵"), FigureVariant::Handover});
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"支付宝消费：", "30.00元"}, {"支付宝退货：", "12.00元"}, {"支付宝合计：", "18.00元"},
+        {"代金券消费：", "20.00元"}, {"代金券退货：", "8.00元"},  {"代金券合计：", "12.00元"},
+        {"营业合计：", "30.00元"},
+    };
+    for (const auto& [caption, text] : expected) {
+        const auto it = texts.find(q(caption));
+        ASSERT_NE(it, texts.end()) << caption;
+        EXPECT_EQ(it->second, q(text)) << caption;
+    }
+}
+
 TEST_P(ReportMethods, StatisticsOfEveryOperatorOrOne) {
     struct Case {
         const char* op;

@@ -95,10 +95,13 @@ std::array<QString, kFigureReads> figureReads(const FigureOptions& o) {
                            "sum(Debt),sum(EraseMoney),sum(FK_Djq),sum(FK_Zfb),sum(FK_Wx),sum(FK_Qt) from "
                            "M_Consume "),
             QStringLiteral(" and Consume_Money>=0") + gap + QStringLiteral(" and Consume_Degree=0")),
+        // A return bill stores every payment part negative, so each part is read by its size: the
+        // voucher, Alipay, WeChat and other refunds are taken off the sales like cash is.
         billRead(
             o,
             QStringLiteral("select count(Consume_id),sum(abs(Reserve)),sum(abs(Cash)),sum(abs(Credit_Card)),"
-                           "sum(abs(Integral)),sum(FK_Djq),sum(FK_Zfb),sum(FK_Wx),sum(FK_Qt) from M_Consume"),
+                           "sum(abs(Integral)),sum(abs(FK_Djq)),sum(abs(FK_Zfb)),sum(abs(FK_Wx)),"
+                           "sum(abs(FK_Qt)) from M_Consume"),
             QStringLiteral(" and Consume_Money<0") + gap + QStringLiteral(" and Consume_Degree=0")),
         billRead(o, QStringLiteral("select count(Consume_id),sum(Consume_Degree) from M_Consume"),
                  QStringLiteral(" and Consume_Degree<>0")),
