@@ -6,6 +6,7 @@
 // counter's own reads, one operator's handover, the member and stock lists and the sales profit.
 
 #include "clientlink.h"
+#include "common/reports/goodssales.h"
 #include "common/reports/memberreport.h"
 #include "common/reports/shiftfigures.h"
 #include "common/reports/stockreport.h"
@@ -534,16 +535,8 @@ TEST_P(ReportsServer, TheMemberAndStockListsAddUpToTheHandWorkedTotals) {
 }
 
 TEST_P(ReportsServer, SalesProfitIsTheLinesCostNetOfReturns) {
-    // A plain sum over the sale and return lines; the goods sales summary's builder is to serve
-    // this figure once it is shared by both ends.
-    const auto profitSql = [](const QString& fromDay, const QString& toDay) {
-        return QStringLiteral(
-                   "select sum(Member_Price*Amount_OUT-Member_Price*Amount_IN) as zje,"
-                   "sum(Profit*(Amount_OUT-Amount_IN)) as zcb,"
-                   "sum((Member_Price*Amount_OUT-Member_Price*Amount_IN)-(Profit*(Amount_OUT-Amount_IN)))"
-                   " as lr from StockChange where (State=2 or State=3) and left(Date_Time,10)>=") +
-               sqlQuote(fromDay) + QStringLiteral(" and left(Date_Time,10)<=") + sqlQuote(toDay);
-    };
+    // The goods sales summary (one row per goods and branch) and its detail (every line, returns
+    // negated) must both come to these.
     // Lines in the period: amount, cost, profit
     //   S1 G1 2 × 88 @ 30      176.00   60.00  116.00
     //   S2 G2 4 × 25.50 @ 12.5 102.00   50.00   52.00
@@ -563,9 +556,11 @@ TEST_P(ReportsServer, SalesProfitIsTheLinesCostNetOfReturns) {
                  {QStringLiteral("2000-01-01"), "809", "307", "502"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fromDay.toStdString());
-        DataSet sums = select(profitSql(c.fromDay, to_.left(10)));
-        EXPECT_EQ(sums.field(u"zje").asCurrency(), m(c.amount));
-        EXPECT_EQ(sums.field(u"zcb").asCurrency(), m(c.cost));
-        EXPECT_EQ(sums.field(u"lr").asCurrency(), m(c.profit));
+        const GoodsSalesFilter period{c.fromDay, to_.left(10), {}, {}, {}};
+        for (DataSet sums : {select(goodsSalesSummarySql(period)), select(goodsSalesDetailSql(period))}) {
+            EXPECT_EQ(sums.sumCurrency(u"zje"), m(c.amount));
+            EXPECT_EQ(sums.sumCurrency(u"zcb"), m(c.cost));
+            EXPECT_EQ(sums.sumCurrency(u"lr"), m(c.profit));
+        }
     }
 }
