@@ -10,6 +10,7 @@
 #include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
+#include "shell/quickdates.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,12 +39,6 @@ namespace movements {
 
 const QStringList kKindNames{QStringLiteral("商品进货"), QStringLiteral("商品退货"),
                              QStringLiteral("商品销售"), QStringLiteral("销售退货")};
-
-namespace {
-const QStringList kDatePresets{QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("前天"),
-                               QStringLiteral("本周"), QStringLiteral("上周"), QStringLiteral("本月"),
-                               QStringLiteral("上月"), QStringLiteral("所有")};
-}
 
 QStringList kindChoices() {
     return QStringList{QStringLiteral("所有类型")} + kKindNames;
@@ -193,13 +188,7 @@ void TFspChange::buildFilters(QVBoxLayout* layout) {
     DateEdit1->setDate(QDate(today.year(), today.month(), 1));
     DateEdit2->setDate(today);
 
-    Btn_Dates->setArrowType(Qt::DownArrow);
-    Btn_Dates->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(Btn_Dates);
-    for (int zt = 0; zt < kDatePresets.size(); ++zt)
-        connect(menu->addAction(kDatePresets[zt]), &QAction::triggered, this,
-                [this, zt] { Set_Select_Date(DateEdit1, DateEdit2, Button_Query, zt); });
-    Btn_Dates->setMenu(menu);
+    setQuickDateMenu(Btn_Dates, DateEdit1, DateEdit2, Button_Query);
 
     ComboBox_Sort->addItem(purchase::kAllSorts);
     Load_Splx(ComboBox_Sort);

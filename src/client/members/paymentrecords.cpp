@@ -11,6 +11,7 @@
 #include "shell/listcommands.h"
 #include "shell/messagebox.h"
 #include "shell/publicroutines.h"
+#include "shell/quickdates.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,9 +33,6 @@ namespace vs::client {
 
 namespace payments {
 
-const QStringList kDatePresets{QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("前天"),
-                               QStringLiteral("本周"), QStringLiteral("上周"), QStringLiteral("本月"),
-                               QStringLiteral("上月"), QStringLiteral("所有")};
 const QStringList kKinds{QStringLiteral("所有交费"), QStringLiteral("储值卡交费"),
                          QStringLiteral("计次卡交费")};
 
@@ -165,14 +163,7 @@ void TF_M_MoneyRecord::buildFilters(QVBoxLayout* layout) {
     DateEdit1->setDate(today.addMonths(-1));
     DateEdit2->setDate(today);
 
-    Btn_Dates->setArrowType(Qt::DownArrow);
-    Btn_Dates->setToolTip(QStringLiteral("快速选择日期"));
-    Btn_Dates->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(Btn_Dates);
-    for (int zt = 0; zt < kDatePresets.size(); ++zt)
-        connect(menu->addAction(kDatePresets[zt]), &QAction::triggered, this,
-                [this, zt] { Set_Select_Date(DateEdit1, DateEdit2, Button_Query, zt); });
-    Btn_Dates->setMenu(menu);
+    setQuickDateMenu(Btn_Dates, DateEdit1, DateEdit2, Button_Query);
 
     ComboBox1->addItems(kKinds);
     Load_Chain(ComboBox2, branchIds_);

@@ -26,8 +26,6 @@ class ListCommands;
 
 namespace payments {
 
-// The quick ranges of the date button, in their order (the preset number is the index).
-extern const QStringList kDatePresets;
 // "所有交费", "储值卡交费", "计次卡交费".
 extern const QStringList kKinds;
 inline const QString kAllBranches = QStringLiteral("所有分店");

@@ -10,6 +10,7 @@
 #include "shell/messagebox.h"
 #include "shell/printpreview.h"
 #include "shell/publicroutines.h"
+#include "shell/quickdates.h"
 #include "shell/reportquery.h"
 #include "shell/rights.h"
 
@@ -146,27 +147,10 @@ QString shortDate(const QDate& date) {
     return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
-void setUpPeriod(QDateEdit* from, QDateEdit* to) {
-    for (QDateEdit* d : {from, to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    const QDate today = QDate::currentDate();
-    from->setDate(today.addMonths(-1));
-    to->setDate(today);
-}
-
-// The small button beside a period with the quick date presets.
-QToolButton* quickDateButton(QWidget* parent, const std::function<void(int)>& choose) {
-    auto* quick = new QToolButton(parent);
-    quick->setArrowType(Qt::DownArrow);
-    quick->setToolTip(QStringLiteral("快速选择日期"));
-    quick->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(quick);
-    const char* presets[] = {"今天", "昨天", "前天", "本周", "上周", "本月", "上月", "所有"};
-    for (int zt = 0; zt < 8; ++zt)
-        menu->addAction(QString::fromUtf8(presets[zt]), parent, [choose, zt] { choose(zt); });
-    quick->setMenu(menu);
+// A quick date button acting on the active tab.
+QToolButton* activeTabQuickDates(TF_R_Consume* report) {
+    auto* quick = new QToolButton(report);
+    setQuickDateMenu(quick, [report](int zt) { report->quickDate(zt); });
     return quick;
 }
 
@@ -217,7 +201,7 @@ QWidget* TF_R_Consume::billsTab() {
     auto* page = new QWidget(this);
     DateEdit1 = new QDateEdit(page);
     DateEdit2 = new QDateEdit(page);
-    setUpPeriod(DateEdit1, DateEdit2);
+    startMonthAgo(DateEdit1, DateEdit2);
     Edit1 = memberBox(page);
     btnQuery = plainButton(QStringLiteral("查询"), page);
     btnAdvanced = plainButton(QStringLiteral("高级查询"), page);
@@ -237,8 +221,7 @@ QWidget* TF_R_Consume::billsTab() {
     actBillLines = new QAction(QStringLiteral("查看详细消费"), this);
     actBillLines->setCheckable(true);
 
-    auto* top =
-        periodRow(page, DateEdit1, DateEdit2, quickDateButton(this, [this](int zt) { quickDate(zt); }));
+    auto* top = periodRow(page, DateEdit1, DateEdit2, activeTabQuickDates(this));
     top->addWidget(new QLabel(QStringLiteral("会员："), page));
     top->addWidget(Edit1, 1);
     top->addWidget(btnQuery);
@@ -267,7 +250,7 @@ QWidget* TF_R_Consume::linesTab(bool showCosts) {
     auto* page = new QWidget(this);
     DateEdit3 = new QDateEdit(page);
     DateEdit4 = new QDateEdit(page);
-    setUpPeriod(DateEdit3, DateEdit4);
+    startMonthAgo(DateEdit3, DateEdit4);
     Edit2 = memberBox(page);
     Edit3 = new QLineEdit(page);
     Edit3->setPlaceholderText(QStringLiteral("可以输入商品编号、名称或名称简拼"));
@@ -279,8 +262,7 @@ QWidget* TF_R_Consume::linesTab(bool showCosts) {
     Grid2->setObjectName(QStringLiteral("dxDBGrid2"));
     Grid2->setColumns(lineColumns(showCosts));
 
-    auto* top =
-        periodRow(page, DateEdit3, DateEdit4, quickDateButton(this, [this](int zt) { quickDate(zt); }));
+    auto* top = periodRow(page, DateEdit3, DateEdit4, activeTabQuickDates(this));
     top->addWidget(new QLabel(QStringLiteral("会员："), page));
     top->addWidget(Edit2, 1);
     top->addWidget(new QLabel(QStringLiteral("商品："), page));
@@ -304,7 +286,7 @@ QWidget* TF_R_Consume::rankingTab() {
     auto* page = new QWidget(this);
     DateEdit5 = new QDateEdit(page);
     DateEdit6 = new QDateEdit(page);
-    setUpPeriod(DateEdit5, DateEdit6);
+    startMonthAgo(DateEdit5, DateEdit6);
     Edit4 = memberBox(page);
     ComboBox2 = new QComboBox(page);
     for (int i = 1; i < ComboBox1->count(); ++i)
@@ -315,8 +297,7 @@ QWidget* TF_R_Consume::rankingTab() {
     Grid3->setObjectName(QStringLiteral("dxDBGrid3"));
     Grid3->setColumns(rankingColumns());
 
-    auto* top =
-        periodRow(page, DateEdit5, DateEdit6, quickDateButton(this, [this](int zt) { quickDate(zt); }));
+    auto* top = periodRow(page, DateEdit5, DateEdit6, activeTabQuickDates(this));
     top->addWidget(new QLabel(QStringLiteral("会员："), page));
     top->addWidget(Edit4, 1);
     top->addWidget(new QLabel(QStringLiteral("所属分店："), page));

@@ -11,6 +11,7 @@
 #include "shell/messagebox.h"
 #include "shell/printpreview.h"
 #include "shell/publicroutines.h"
+#include "shell/quickdates.h"
 #include "shell/reportquery.h"
 #include "shell/rights.h"
 
@@ -160,15 +161,7 @@ TF_R_GoodsConsume::TF_R_GoodsConsume(QWidget* parent)
     Load_Chain(ComboBox2, branchIds_);
     headWithAll(ComboBox2, QStringLiteral("所有分店"));
 
-    Btn_Dates->setArrowType(Qt::DownArrow);
-    Btn_Dates->setToolTip(QStringLiteral("快速选择日期"));
-    Btn_Dates->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(Btn_Dates);
-    const char* presets[] = {"今天", "昨天", "前天", "本周", "上周", "本月", "上月", "所有"};
-    for (int zt = 0; zt < int(std::size(presets)); ++zt)
-        menu->addAction(QString::fromUtf8(presets[zt]), this,
-                        [this, zt] { Set_Select_Date(DateEdit1, DateEdit2, btnQuery, zt); });
-    Btn_Dates->setMenu(menu);
+    setQuickDateMenu(Btn_Dates, DateEdit1, DateEdit2, btnQuery);
 
     const bool withCosts = showsCosts();
     GridSummary->setObjectName(QStringLiteral("dxDBGrid1"));

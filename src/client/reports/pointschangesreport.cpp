@@ -1,11 +1,11 @@
 #include "reports/pointschangesreport.h"
 
 #include "common/reports/pointschanges.h"
-#include "reports/reportdates.h"
 #include "reports/reportfilters.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/listcommands.h"
 #include "shell/messagebox.h"
+#include "shell/quickdates.h"
 #include "shell/reportquery.h"
 
 #include <QComboBox>
