@@ -16,8 +16,8 @@
 #include "server/core/clientsql.h"
 #include "server/core/methodsupport.h"
 #include "server/methods/methods.h"
+#include "server/methods/reportsupport.h"
 #include "server/operators/storedrights.h"
-#include "server/sql/conditiontext.h"
 
 #include <vector>
 
@@ -27,21 +27,10 @@ namespace {
 
 using members::Refused;
 
-bool callerHolds(CallContext& ctx, RightArea area, int position) {
-    const auto rights = storedRights(ctx.db, signedInOperator(ctx));
-    return rights && rightsGrant(*rights, area, position);
-}
-
 // The report opens with either right; the refusal names the report page's one.
 void requireConsumeReportRight(CallContext& ctx) {
     if (!callerHolds(ctx, RightArea::Member, kMemberConsumeReportRight))
         requireRight(ctx, RightArea::Report, kConsumeReportRight);
-}
-
-// Days of the period: the date part of the texts the counter sends ("2026-12-14 00:00:00" or
-// "2026-12-14"), as the report's own date filter compares them.
-QString dayOf(const QString& text) {
-    return text.trimmed().left(10);
 }
 
 BillKind billKindOf(std::int32_t other) {
@@ -50,30 +39,16 @@ BillKind billKindOf(std::int32_t other) {
     return BillKind(other);
 }
 
-// The answer without the fields the caller may not see.
-DataSet withoutFields(const DataSet& ds, bool (*hidden)(const QString& field)) {
-    QList<FieldDef> fields;
-    std::vector<DataColumn> columns;
-    for (int i = 0; i < ds.fieldCount(); ++i) {
-        if (hidden(ds.fields()[i].name)) continue;
-        fields.append(ds.fields()[i]);
-        columns.push_back(ds.column(i));
-    }
-    return DataSet::fromColumns(std::move(fields), std::move(columns));
-}
-
-template <typename Work> std::int32_t answerRows(CallContext& ctx, RemoteVariant& answer, Work&& work) {
-    try {
+template <typename Work>
+std::int32_t answerConsumeRows(CallContext& ctx, RemoteVariant& answer, Work&& work) {
+    return answerRows(answer, [&] {
         requireConsumeReportRight(ctx);
-        answer = RemoteVariant(work());
-        return kMethodOk;
-    } catch (const Refused& e) {
-        return std::int32_t(e.code());
-    }
+        return work();
+    });
 }
 
 std::int32_t getHyxftjXfhz(CallContext& ctx, args::GetHyxftj_xfhz& a) {
-    return answerRows(ctx, a.v1, [&] {
+    return answerConsumeRows(ctx, a.v1, [&] {
         const ConsumeBillsFilter filter{dayOf(a.AbDatetime),   dayOf(a.AeDatetime),   a.Akey,
                                         a.AC_R_Name.trimmed(), a.AC_B_Name.trimmed(), a.AC_D_Name.trimmed(),
                                         a.ACzy.trimmed(),      billKindOf(a.AOther)};
@@ -82,16 +57,15 @@ std::int32_t getHyxftjXfhz(CallContext& ctx, args::GetHyxftj_xfhz& a) {
 }
 
 std::int32_t getHyxftjXfmx(CallContext& ctx, args::GetHyxftj_Xfmx& a) {
-    return answerRows(ctx, a.v1, [&] {
+    return answerConsumeRows(ctx, a.v1, [&] {
         const ConsumeLinesFilter filter{dayOf(a.AbDatetime), dayOf(a.AeDatetime), a.ACardNo, a.AProductNo};
         DataSet lines = runClientQuery(ctx.db, consumeLinesSql(filter));
-        if (callerHolds(ctx, RightArea::Report, kConsumeCostRight)) return lines;
-        return withoutFields(lines, isConsumeCostField);
+        return callerMaySeeCost(ctx) ? lines : withoutFields(lines, kConsumeCostFields);
     });
 }
 
 std::int32_t getHyxftjXfph(CallContext& ctx, args::GetHyxftj_Xfph& a) {
-    return answerRows(ctx, a.v1, [&] {
+    return answerConsumeRows(ctx, a.v1, [&] {
         const ConsumeRankingFilter filter{dayOf(a.AbDatetime), dayOf(a.AeDatetime), a.Akey};
         return runClientQuery(ctx.db, consumeRankingSql(filter) + QLatin1String(kRankingOrder));
     });
@@ -102,9 +76,8 @@ std::int32_t getHyxftjXfph(CallContext& ctx, args::GetHyxftj_Xfph& a) {
 // the bills (a union, a sub-select of the operators' passwords) or comment out the server's
 // del_zt and ordering; so only a text that is one boolean condition is taken.
 std::int32_t getXfjl(CallContext& ctx, args::GetXfjl& a) {
-    return answerRows(ctx, a.v1, [&] {
-        if (!sql::isConditionOnly(a.AWhere.toStdString()))
-            throw Refused(Refusal::NotACondition, refusalText(int(Refusal::NotACondition)));
+    return answerConsumeRows(ctx, a.v1, [&] {
+        requireConditionOnly(a.AWhere);
         return runClientQuery(ctx.db, consumeBillsWhereSql(a.AWhere));
     });
 }

@@ -20,6 +20,7 @@
 #include "server/core/clientsql.h"
 #include "server/core/methodsupport.h"
 #include "server/methods/methods.h"
+#include "server/methods/reportsupport.h"
 #include "server/operators/storedrights.h"
 
 #include <algorithm>
@@ -31,46 +32,13 @@ namespace vs::server {
 namespace {
 
 inline constexpr int kGoodsSalesRight = 6; // Report: 商品销售统计
-inline constexpr int kCostRight = 8;       // Report: 统计时显示成本和利润
 inline constexpr int kStockRight = 9;      // Report: 库存统计
 inline constexpr int kMovementsRight = 6;  // Goods: 商品变动查询
-
-QString dayOf(const QString& moment) {
-    return moment.trimmed().left(10);
-}
-
-// The answer without the named fields (when present), rows and order kept.
-DataSet withoutFields(const DataSet& answer, std::span<const char* const> dropped) {
-    QList<FieldDef> fields;
-    std::vector<DataColumn> columns;
-    for (int i = 0; i < answer.fieldCount(); ++i) {
-        const QString& name = answer.fields().at(i).name;
-        const bool drop = std::any_of(dropped.begin(), dropped.end(), [&](const char* field) {
-            return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0;
-        });
-        if (drop) continue;
-        fields.push_back(answer.fields().at(i));
-        columns.push_back(answer.column(i));
-    }
-    return DataSet::fromColumns(std::move(fields), std::move(columns));
-}
 
 // The rows of a report for the caller: its cost fields only when he may see costs.
 DataSet reportRows(CallContext& ctx, const QString& sql, std::span<const char* const> costFields) {
     DataSet rows = runClientQuery(ctx.db, sql);
-    const auto rights = storedRights(ctx.db, signedInOperator(ctx));
-    if (rights && rightsGrant(*rights, RightArea::Report, kCostRight)) return rows;
-    return withoutFields(rows, costFields);
-}
-
-// Runs the read and answers its rows in V; a refusal answers its code.
-template <typename Read> std::int32_t answerRows(RemoteVariant& v, Read&& read) {
-    try {
-        v = RemoteVariant(read());
-        return kMethodOk;
-    } catch (const members::Refused& e) {
-        return std::int32_t(e.code());
-    }
+    return callerMaySeeCost(ctx) ? rows : withoutFields(rows, costFields);
 }
 
 GoodsSalesFilter salesFilter(const QString& from, const QString& to, const QString& sort,

@@ -13,7 +13,7 @@
 #include "server/core/clientsql.h"
 #include "server/core/methodsupport.h"
 #include "server/methods/methods.h"
-#include "server/sql/conditiontext.h"
+#include "server/methods/reportsupport.h"
 
 namespace vs::server {
 
@@ -30,7 +30,7 @@ inline constexpr int kPointsChangesRight = 5; // Report: 兑换商品统计
 }
 
 // The day of a date or date-time text; a text that is neither is refused.
-QDate dayOf(const QString& text) {
+QDate dayIn(const QString& text) {
     const QDateTime moment = parseDateTimeText(text.trimmed());
     if (!moment.isValid()) refuse(Refusal::InvalidValue);
     return moment.date();
@@ -42,30 +42,26 @@ int choiceOf(std::int32_t value, int first, int last) {
     return int(value);
 }
 
-// Reads the report's rows into the variant once the operator's right is checked: 0, or the
-// refusal's code with the variant left empty.
+// Reads the report's rows into the variant once the operator's right is checked.
 template <typename Read>
-std::int32_t answerRows(CallContext& ctx, RemoteVariant& into, int right, Read&& read) {
-    try {
+std::int32_t answerReportRows(CallContext& ctx, RemoteVariant& into, int right, Read&& read) {
+    return answerRows(into, [&] {
         requireRight(ctx, RightArea::Report, right);
-        into = RemoteVariant(read());
-        return kMethodOk;
-    } catch (const members::Refused& e) {
-        return std::int32_t(e.code());
-    }
+        return read();
+    });
 }
 
 std::int32_t getJfbd(CallContext& ctx, args::GetJfbd& a) {
-    return answerRows(ctx, a.v1, kPointsChangesRight, [&] {
+    return answerReportRows(ctx, a.v1, kPointsChangesRight, [&] {
         const auto type = PointsChangeType(choiceOf(a.AChangeType, 0, kPointsChangeTypes));
         const DataSet rows =
-            runClientQuery(ctx.db, pointsChangesSql({dayOf(a.AbDatetime), dayOf(a.AeDatetime), a.Akey}));
+            runClientQuery(ctx.db, pointsChangesSql({dayIn(a.AbDatetime), dayIn(a.AeDatetime), a.Akey}));
         return pointsChangesOfType(rows, type);
     });
 }
 
 std::int32_t getHygztj(CallContext& ctx, args::GetHygztj& a) {
-    return answerRows(ctx, a.v1, kTrackingRight, [&] {
+    return answerReportRows(ctx, a.v1, kTrackingRight, [&] {
         const auto mode = TrackingMode(choiceOf(a.AGzlx, 0, kTrackingModes - 1));
         return runClientQuery(
             ctx.db, memberTrackingSql({mode, a.AValue, Currency::fromYuan(a.AValue), QDate::currentDate()}));
@@ -73,8 +69,8 @@ std::int32_t getHygztj(CallContext& ctx, args::GetHygztj& a) {
 }
 
 std::int32_t getHyJftj(CallContext& ctx, args::GetHyJftj& a) {
-    return answerRows(ctx, a.v1, kPaymentsRight, [&] {
-        const PaymentRecordFilter filter{a.Akey, dayOf(a.AbDatetime), dayOf(a.AeDatetime),
+    return answerReportRows(ctx, a.v1, kPaymentsRight, [&] {
+        const PaymentRecordFilter filter{a.Akey, dayIn(a.AbDatetime), dayIn(a.AeDatetime),
                                          choiceOf(a.AChangeType, 0, 2), QString()};
         return runClientQuery(ctx.db, paymentRecordsSql(filter));
     });
@@ -85,8 +81,8 @@ std::int32_t getHyJftj(CallContext& ctx, args::GetHyJftj& a) {
 // statement, a union or sub-select would read other tables (passwords among them), a comment would
 // cut off the rest of the server's text. Anything more than a condition is refused.
 std::int32_t getCzjl(CallContext& ctx, args::GetCzjl& a) {
-    return answerRows(ctx, a.v1, kPaymentsRight, [&] {
-        if (!sql::isConditionOnly(a.AWhere.toStdString())) refuse(Refusal::NotACondition);
+    return answerReportRows(ctx, a.v1, kPaymentsRight, [&] {
+        requireConditionOnly(a.AWhere);
         return runClientQuery(ctx.db, paymentRecordsWhereSql(a.AWhere));
     });
 }

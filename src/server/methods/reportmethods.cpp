@@ -24,6 +24,7 @@
 #include "server/core/clientsql.h"
 #include "server/core/methodsupport.h"
 #include "server/methods/methods.h"
+#include "server/methods/reportsupport.h"
 #include "server/operators/storedrights.h"
 
 namespace vs::server {
@@ -33,7 +34,6 @@ namespace {
 using namespace vs::reports;
 
 inline constexpr int kComprehensiveRight = 7; // Report: 综合统计
-inline constexpr int kCostRight = 8;          // Report: 统计时显示成本和利润
 
 ShiftFigures readFigures(CallContext& ctx, const FigureOptions& options) {
     std::array<DataSet, kFigureReads> answers;
@@ -46,11 +46,6 @@ ShiftFigures readFigures(CallContext& ctx, const FigureOptions& options) {
 FigureOptions comprehensiveOptions(const QString& from, const QString& to, const QString& named) {
     const QString op = named.trimmed();
     return {from, to, op == QStringLiteral("所有操作员") ? QString() : op, FigureVariant::Comprehensive};
-}
-
-bool callerMaySeeCost(CallContext& ctx) {
-    const auto rights = storedRights(ctx.db, signedInOperator(ctx));
-    return rights && rightsGrant(*rights, RightArea::Report, kCostRight);
 }
 
 std::int32_t getZhtj1_17(CallContext& ctx, args::GetZhtj1_17& a) {
