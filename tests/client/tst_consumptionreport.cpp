@@ -13,6 +13,7 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
+#include "reportgrids.h"
 #include "reports/consumeadvancedquery.h"
 #include "reports/consumptionreport.h"
 #include "reports/reportscreens.h"
@@ -35,6 +36,7 @@
 
 using namespace vs;
 using namespace vs::client;
+using namespace vs::test;
 using ui::MessageBox;
 using ui::Modal;
 
@@ -43,30 +45,11 @@ namespace {
 const QDate kFrom(2031, 3, 1);
 const QDate kTo(2031, 3, 31);
 
-QString footerOf(const DataGrid* grid, const char* field) {
-    const int column = grid->columnOfField(QString::fromLatin1(field));
-    return column < 0 ? QStringLiteral("<no column>") : grid->footerValue(column);
-}
-
 QStringList column(const DataSet& ds, const char* field) {
     QStringList values;
     for (int row = 0; row < ds.rowCount(); ++row)
         values << ds.value(row, QString::fromLatin1(field)).toString();
     return values;
-}
-
-QStringList titles(const QList<GridColumn>& columns) {
-    QStringList out;
-    for (const GridColumn& c : columns)
-        out << c.title;
-    return out;
-}
-
-QStringList sheetTitles(const GridSheet& sheet) {
-    QStringList out;
-    for (const SheetColumn& c : sheet.columns)
-        out << c.title;
-    return out;
 }
 
 void exec(const QString& sql) {
@@ -102,12 +85,6 @@ void line(int state, const char* billId, const char* day, const char* member, co
 void setPeriod(QDateEdit* from, QDateEdit* to) {
     from->setDate(kFrom);
     to->setDate(kTo);
-}
-
-void choose(QComboBox* picker, const QString& item) {
-    const int index = picker->findText(item);
-    QVERIFY2(index > 0, qPrintable(item));
-    picker->setCurrentIndex(index);
 }
 
 void selectRow(DataGrid* grid, int row) {

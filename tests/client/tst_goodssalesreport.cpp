@@ -7,6 +7,7 @@
 #include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"
+#include "reportgrids.h"
 #include "reports/goodssaleschart.h"
 #include "reports/goodssalesreport.h"
 #include "reports/reportscreens.h"
@@ -29,6 +30,7 @@
 
 using namespace vs;
 using namespace vs::client;
+using namespace vs::test;
 using ui::MessageBox;
 using ui::Modal;
 
@@ -55,31 +57,6 @@ bool addLine(int state, const char* goods, const char* price, const char* cost, 
             .arg(QString::number(state), sqlQuote(todayText() + QStringLiteral(" 10:00:00")),
                  sqlQuote(goodsId(q(goods))), QString::fromLatin1(price), QString::fromLatin1(cost), in, out,
                  sqlQuote(q(branch))));
-}
-
-QString footerOf(const DataGrid* grid, const char* field) {
-    const int column = grid->columnOfField(QString::fromLatin1(field));
-    return column < 0 ? QStringLiteral("<no column>") : grid->footerValue(column);
-}
-
-QStringList titles(const QList<GridColumn>& columns) {
-    QStringList out;
-    for (const GridColumn& c : columns)
-        out << c.title;
-    return out;
-}
-
-QStringList sheetTitles(const GridSheet& sheet) {
-    QStringList out;
-    for (const SheetColumn& c : sheet.columns)
-        out << c.title;
-    return out;
-}
-
-void choose(QComboBox* picker, const QString& item) {
-    const int index = picker->findText(item);
-    QVERIFY2(index > 0, qPrintable(item));
-    picker->setCurrentIndex(index);
 }
 
 const QString kMask = q("玻尿酸补水面膜");

@@ -5,6 +5,7 @@
 
 #include "clientlink.h"
 #include "members/recharge.h"
+#include "reportgrids.h"
 #include "reports/membertrackingreport.h"
 #include "reports/pointschangesreport.h"
 #include "reports/reportscreens.h"
@@ -24,15 +25,11 @@
 
 using namespace vs;
 using namespace vs::client;
+using namespace vs::test;
 using ui::MessageBox;
 using ui::Modal;
 
 namespace {
-
-QString footerOf(const DataGrid* grid, const char* field) {
-    const int column = grid->columnOfField(QString::fromLatin1(field));
-    return column < 0 ? QStringLiteral("<no column>") : grid->footerValue(column);
-}
 
 int countOf(const QString& sql) {
     DataSet ds;

@@ -7,6 +7,7 @@
 #include "common/sqlquote.h"
 #include "members/memberquery.h"
 #include "members/memberscreens.h"
+#include "reportgrids.h"
 #include "reports/memberinforeport.h"
 #include "reports/reportscreens.h"
 #include "reports/stockreportview.h"
@@ -27,6 +28,7 @@
 
 using namespace vs;
 using namespace vs::client;
+using namespace vs::test;
 using ui::MessageBox;
 using ui::Modal;
 
@@ -43,29 +45,10 @@ int countOf(const QString& sql) {
     return ds.isEmpty() ? -1 : ds.field(0).asInteger();
 }
 
-// The footer cell under the column of field.
-QString footerOf(const DataGrid* grid, const char* field) {
-    const int column = grid->columnOfField(QString::fromLatin1(field));
-    return column < 0 ? QStringLiteral("<no column>") : grid->footerValue(column);
-}
-
 // The money total of a column as a footer shows it: two decimals.
 QString moneySum(const QString& expression, const QString& where) {
     DataSet ds = select(QStringLiteral("select sum(%1) as s from %2").arg(expression, where));
     return ds.field(u"s").asCurrency().toString(2);
-}
-
-QStringList titles(const QList<GridColumn>& columns) {
-    QStringList out;
-    for (const GridColumn& c : columns)
-        out << c.title;
-    return out;
-}
-
-void choose(QComboBox* picker, const QString& item) {
-    const int index = picker->findText(item);
-    QVERIFY2(index > 0, qPrintable(item));
-    picker->setCurrentIndex(index);
 }
 
 const QStringList kCostTitles = {QStringLiteral("进价"), QStringLiteral("成本价"),

@@ -21,4 +21,10 @@ GridColumn wholeTotal(const char* field, const char* title, int width = 80);
 // A column shown as it is.
 GridColumn plainColumn(const char* field, const char* title, int width = 90);
 
+// The member lists' columns: card, name and sex, then the list's own date columns, the card
+// types, the Σ totals, the contact and state columns, any further columns of the list, then
+// branch and remark.
+QList<GridColumn> memberListColumns(const QList<GridColumn>& dates,
+                                    const QList<GridColumn>& beforeBranch = {});
+
 } // namespace vs::client
