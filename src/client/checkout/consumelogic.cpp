@@ -117,16 +117,6 @@ QString consumptionSql(const QString& card, const QDate& today) {
     return sql + QStringLiteral(" order by Date_Time desc");
 }
 
-QString goodsLinesSql(const QString& consumeId, bool isReturn) {
-    const QString amount = isReturn ? QStringLiteral("Amount_IN") : QStringLiteral("Amount_OUT");
-    return QStringLiteral(
-               "select id,StockChange.G_id,G_Name,Price,%1 as sl,Rebate,Consume_id,Price*Rebate as zhj,"
-               "Member_Price*%1 as zje,Member_Price from StockChange,Goods where "
-               "StockChange.G_id=Goods.G_id and State=%2 and Consume_id=")
-               .arg(amount, isReturn ? QStringLiteral("3") : QStringLiteral("2")) +
-           sqlQuote(consumeId);
-}
-
 QString rechargesSql(const QString& card) {
     return QStringLiteral(
                "select M_Money.id,M_Money.M_id,Money_State,M_Money.M_Money,Preferential_Money,"

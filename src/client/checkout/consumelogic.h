@@ -47,8 +47,6 @@ QString photoSql(const QString& card);
 
 // The member's bills, newest first; the walk-in customer's only of the day.
 QString consumptionSql(const QString& card, const QDate& today);
-// Goods lines of one bill: a return (negative amount) reads what came back in.
-QString goodsLinesSql(const QString& consumeId, bool isReturn);
 QString rechargesSql(const QString& card);
 QString remindersSql(const QString& card);
 QString exchangesSql(const QString& card);

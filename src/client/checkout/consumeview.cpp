@@ -3,6 +3,7 @@
 #include "checkout/consumelogic.h"
 #include "checkout/countconsume.h"
 #include "checkout/saledialog.h"
+#include "common/reports/consumereport.h"
 #include "members/maintenancelogic.h"
 #include "members/memberpicker.h"
 #include "members/reminderedit.h"
@@ -780,7 +781,7 @@ void TF_Consume::loadGoodsLines() {
         lines_ = DataSet();
     } else {
         const bool isReturn = bills_.field(u"Consume_Money").asCurrency() < Currency();
-        if (!Select_SQL(goodsLinesSql(bills_.field(u"Consume_id").asString(), isReturn), lines_)) return;
+        if (!Select_SQL(billLinesSql(bills_.field(u"Consume_id").asString(), isReturn), lines_)) return;
     }
     dxDBGrid2->reload();
 }

@@ -1,6 +1,6 @@
 #include "reports/figurewindow.h"
 
-#include "reports/busycursor.h"
+#include "shell/busycursor.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

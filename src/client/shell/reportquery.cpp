@@ -1,8 +1,8 @@
 #include "reportquery.h"
 
+#include "busycursor.h"
 #include "gateway.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
@@ -15,14 +15,6 @@ namespace {
 
 // Most answers come within this: until then the window takes no input and shows no box.
 constexpr int kQuietWaitMs = 400;
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 bool waitForWorker(QWidget* window, QThread& worker) {
     const QPointer<QThread> watched(&worker);

@@ -2,6 +2,7 @@
 // the member panel texts, the checks of the buttons and the reprinted receipts.
 
 #include "checkout/consumelogic.h"
+#include "common/reports/consumereport.h"
 #include "shell/systemparams.h"
 
 #include <gtest/gtest.h>
@@ -163,12 +164,12 @@ TEST(History, WalkInCustomerShowsOnlyTodaysBills) {
 
 TEST(History, GoodsLinesOfAReturnReadWhatCameBack) {
     EXPECT_EQ(
-        goodsLinesSql(q("A1"), false),
+        billLinesSql(q("A1"), false),
         q("select id,StockChange.G_id,G_Name,Price,Amount_OUT as sl,Rebate,Consume_id,Price*Rebate as zhj,"
           "Member_Price*Amount_OUT as zje,Member_Price from StockChange,Goods where "
           "StockChange.G_id=Goods.G_id and State=2 and Consume_id='A1'"));
     EXPECT_EQ(
-        goodsLinesSql(q("A'2"), true),
+        billLinesSql(q("A'2"), true),
         q("select id,StockChange.G_id,G_Name,Price,Amount_IN as sl,Rebate,Consume_id,Price*Rebate as zhj,"
           "Member_Price*Amount_IN as zje,Member_Price from StockChange,Goods where "
           "StockChange.G_id=Goods.G_id and State=3 and Consume_id='A''2'"));
