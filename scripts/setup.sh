@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libzip-dev libfreexl-dev
   fonts-noto-cjk fonts-wqy-microhei
+  libpcsclite-dev pcscd vsmartcard-vpcd  # card readers over PC/SC; tests start a private pcscd with a virtual reader
   libcups2-dev cups-daemon cups-client  # receipts go to a raw CUPS queue; tests start a private cupsd
   libjpeg62-turbo-dev                    # receipt pictures from .jpg files
   socat poppler-utils                    # tests: serial pseudo-terminals, text of rendered PDFs
