@@ -1,7 +1,8 @@
 #pragma once
 // A pseudo-terminal pair for tests of serial devices: the code under test opens the slave's path
-// as if it were a serial port, and the test reads what arrives on the master. The slave stays
-// open here too, so the master reads nothing (rather than an error) while the port is closed.
+// as if it were a serial port, and the test reads what arrives on the master (and writes what
+// the device would send). The slave stays open here too, so the master reads nothing (rather
+// than an error) while the port is closed.
 
 #include <QByteArray>
 #include <QString>
@@ -47,6 +48,27 @@ public:
             pollfd p{master_, POLLIN, 0};
             if (::poll(&p, 1, quietMillis) <= 0 || !(p.revents & POLLIN)) return got;
         }
+    }
+
+    // The device speaks: bytes written on the master arrive at the port. False once unplugged.
+    bool write(const QByteArray& bytes) {
+        qsizetype done = 0;
+        while (master_ >= 0 && done < bytes.size()) {
+            const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0) {
+                done += n;
+                continue;
+            }
+            pollfd p{master_, POLLOUT, 0};
+            if (::poll(&p, 1, 5000) <= 0) return false;
+        }
+        return done == bytes.size();
+    }
+
+    // Waits until what the device sent can be read at the port (false when nothing came).
+    bool waitArrived(int timeoutMillis = 5000) const {
+        pollfd p{slave_, POLLIN, 0};
+        return ::poll(&p, 1, timeoutMillis) > 0 && (p.revents & POLLIN);
     }
 
     // The line settings the port has now (the terminal's, shared by both ends).
