@@ -2,12 +2,14 @@
 
 #include "settings/othersettings.h"
 
+#include "devices/callerid.h"
 #include "settings/operatorlogic.h"
 #include "shell/formparts.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
 #include "shell/rights.h"
 #include "shell/systemparams.h"
+#include "shell/workstation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +102,10 @@ QWidget* TFqtsz::buildReminders() {
     CheckBox_Everyday = box("系统运行时显示每日提醒", page);
     CheckBox_Telephone = box("启用来电显示提示", page);
     CheckBox_SmsPrompt = box("发送短信时显示提示窗口", page);
+    Edit_TelephonePorts = new QLineEdit(page);
+    Edit_TelephonePorts->setPlaceholderText(QStringLiteral("/dev/ttyACM0"));
+    Edit_TelephonePorts->setMinimumWidth(220);
+    Edit_TelephonePorts->setToolTip(QStringLiteral("来电显示调制解调器的串口，多条线路用逗号分隔"));
     Button_SaveReminders = ui::plainButton(QStringLiteral("保存"), page);
     auto* layout = pageLayout(page);
     auto* birthday = between(QString(), CheckBox_Birthday, {}, page);
@@ -109,6 +115,8 @@ QWidget* TFqtsz::buildReminders() {
     layout->addLayout(birthday);
     for (QCheckBox* b : {CheckBox_Everyday, CheckBox_Telephone, CheckBox_SmsPrompt})
         layout->addWidget(b);
+    layout->insertLayout(layout->indexOf(CheckBox_SmsPrompt),
+                         between(QStringLiteral("来电显示串口："), Edit_TelephonePorts, {}, page));
     finishPage(layout, Button_SaveReminders);
     connect(CheckBox_Birthday, &QCheckBox::clicked, this, [this](bool on) {
         if (on) Edit_UpDay->setFocus();
@@ -286,6 +294,7 @@ void TFqtsz::load() {
     CheckBox_Everyday->setChecked(g.reminders.everyday);
     CheckBox_Telephone->setChecked(g.reminders.telephone);
     CheckBox_SmsPrompt->setChecked(smsPromptFromIni());
+    Edit_TelephonePorts->setText(devices::callerIdPortsText(sysSetupIni2()));
 
     const Consume& c = g.consume;
     CheckBox_ModMoney->setChecked(c.modMoney);
@@ -404,6 +413,8 @@ void TFqtsz::saveReminders() {
         return;
     applyReminders(r);
     writeSmsPromptToIni(r.smsPrompt);
+    IniFile station = sysSetupIni2();
+    devices::writeCallerIdPortsText(station, Edit_TelephonePorts->text());
     savedPrompt(this);
 }
 

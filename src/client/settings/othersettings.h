@@ -47,6 +47,7 @@ public:
     WholeNumberEdit* Edit_UpDay;
     QCheckBox* CheckBox_Everyday;
     QCheckBox* CheckBox_Telephone;
+    QLineEdit* Edit_TelephonePorts; // this workstation's caller-ID modems (Sys_Setup.ini)
     QCheckBox* CheckBox_SmsPrompt;
     QPushButton* Button_SaveReminders;
     // 消费设置

@@ -1,6 +1,9 @@
 #include "mainwindow.h"
 
+#include "application.h"
 #include "artwork.h"
+#include "calleridlogic.h"
+#include "callerpopup.h"
 #include "checkout/consumeview.h"
 #include "checkout/displaysetup.h"
 #include "common/walkin.h"
@@ -72,7 +75,7 @@ void notYetAvailable(QWidget* parent, const QString& what) {
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), F_Consume1(nullptr), Fmember1(nullptr), Fspgl1(nullptr), F_Report1(nullptr),
-      Fxtsz1(nullptr), Timer1(new QTimer(this)), Timer_jrtx(new QTimer(this)),
+      Fxtsz1(nullptr), Timer1(new QTimer(this)), Timer_jrtx(new QTimer(this)), Timer4(new QTimer(this)),
       views_(new QStackedWidget(this)) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -129,6 +132,7 @@ TForm1::TForm1(QWidget* parent)
     Timer_jrtx->setInterval(5000);
     connect(Timer_jrtx, &QTimer::timeout, this, [] { showHolidayGreeting(QDate::currentDate()); });
     Timer_jrtx->start();
+    Set_Telephone();
 
     showView(0);
     SetDBGrid(F_Consume1);
@@ -309,6 +313,42 @@ void TForm1::showView(int view) {
                                : QString());
         panes_[4]->clear();
     }
+}
+
+void TForm1::Set_Telephone() {
+    Timer4->setInterval(1000);
+    connect(Timer4, &QTimer::timeout, this, &TForm1::pollTelephone);
+    if (!Telephone) return; // the modems are not touched
+    try {
+        callerId_ = std::make_unique<devices::SerialCallerId>(devices::readCallerIdSettings(sysSetupIni2()));
+    } catch (const std::exception& e) {
+        reportUnhandledError(QString::fromUtf8(e.what()));
+        return;
+    }
+    callerId_->SW_Init();
+    callerId_->SW_SetType(1);
+    callerId_->SW_GetCount();
+    Timer4->start();
+}
+
+void TForm1::pollTelephone() {
+    Timer4->stop(); // ticks never overlap, even when a call opens a dialog
+    if (!callerId_) return;
+    CallerIdActions actions;
+    actions.popup = [](const QString& text) { CallerPopup::popUp(text); };
+    // A dialog over the checkout (a sale being entered) is not the checkout in front.
+    actions.checkoutInFront = [this] { return zt_ == 0 && !QApplication::activeModalWidget(); };
+    actions.openMember = [this](const QString& memberId) {
+        F_Consume1->Edit1->setText(memberId);
+        F_Consume1->Button1->click();
+    };
+    try {
+        if (!pollCallerId(*callerId_, actions)) return; // the database failed: polling stops here
+    } catch (const std::exception& e) {
+        reportUnhandledError(QString::fromUtf8(e.what()));
+        return;
+    }
+    Timer4->start();
 }
 
 void TForm1::openDailyReminders() {

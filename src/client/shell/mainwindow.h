@@ -7,11 +7,16 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 
 class QLabel;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+
+namespace vs::devices {
+class CallerIdSource;
+}
 
 namespace vs::client {
 
@@ -36,6 +41,12 @@ public:
     QLabel* statusPane(int index) const { return panes_[index]; }
     QTimer* Timer1;     // daily reminder list, once
     QTimer* Timer_jrtx; // holiday greeting, once
+    QTimer* Timer4;     // caller-ID poll, while the shop has it on
+
+    // Caller ID: opens the modems and starts Timer4 when the shop has it on (Telephone).
+    void Set_Telephone();
+    // One tick of Timer4: the calls that arrived, logged and announced.
+    void pollTelephone();
 
     void showView(int view);
     void openDailyReminders();
@@ -59,6 +70,7 @@ private:
     QLabel* panes_[6];
     int zt_ = 0;
     bool shownOnce_ = false;
+    std::unique_ptr<devices::CallerIdSource> callerId_;
 };
 
 extern TForm1* Form1;

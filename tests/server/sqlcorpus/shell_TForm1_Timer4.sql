@@ -1,6 +1,6 @@
 -- caller-ID: find the member by telephone fragment
 -- expect: query
-select M_ID,M_Name from Member where M_Tel like '%13905712345%'
+select M_ID,M_Name from Member where M_Tel like '%13905712345%' escape '\'
 GO
 -- caller-ID: log a call from a member whose name has a quote
 -- expect: exec
