@@ -299,9 +299,13 @@ private Q_SLOTS:
             screen.load();
             screen.CheckBox_Birthday->setChecked(false);
             screen.Edit_UpDay->setValue(6);
+            screen.Edit_TelephonePorts->setText(QStringLiteral(" /dev/ttyACM0, ,/dev/ttyACM1 "));
             screen.Button_SaveReminders->click();
             QCOMPARE(texts(), QStringList{q("保存成功！")});
             QCOMPARE(Birthday, 0);
+            // The caller-ID modems belong to this workstation.
+            QCOMPARE(sysSetupIni2().readString(QStringLiteral("Telephone"), QStringLiteral("Ports")),
+                     QStringLiteral("/dev/ttyACM0,/dev/ttyACM1"));
 
             // The checkout's prompt follows a save at once.
             TF_Consume checkout;
@@ -343,6 +347,7 @@ private Q_SLOTS:
         TFqtsz reopened;
         reopened.load();
         QCOMPARE(reopened.Edit_Digits->value(), 1);
+        QCOMPARE(reopened.Edit_TelephonePorts->text(), QStringLiteral("/dev/ttyACM0,/dev/ttyACM1"));
         QVERIFY(reopened.CheckBox_Fields[1]->isChecked());
         QVERIFY(!reopened.CheckBox_Fields[0]->isChecked());
     }
