@@ -16,7 +16,9 @@
 #include "shell/systemparams.h"
 #include "shell/workstation.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -185,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(window->F_Consume1->Label_Card->text(), memberId);
     }
 
-    void withTheGoodsViewInFrontTheCheckoutIsLeftAlone() {
+    void withTheGoodsViewOrADialogInFrontTheCheckoutIsLeftAlone() {
         window->AdvShapeButton(6)->click();
         QCOMPARE(window->zt(), 1);
         ring(line0, memberTel.toLatin1());
@@ -194,6 +196,18 @@ private Q_SLOTS:
         QCOMPARE(CallerPopup::openPopups().size(), 1);
         QVERIFY(window->F_Consume1->Label_Card->text().isEmpty());
         QVERIFY(window->F_Consume1->Edit1->text().isEmpty());
+
+        // The checkout view behind a dialog (a sale being entered) keeps its member too.
+        window->AdvShapeButton(4)->click();
+        QDialog sale(window.get());
+        sale.setModal(true);
+        sale.show();
+        QCOMPARE(QApplication::activeModalWidget(), &sale);
+        ring(line0, memberTel.toLatin1());
+        tick();
+        QCOMPARE(telRecords().size(), 2);
+        QCOMPARE(CallerPopup::openPopups().size(), 2);
+        QVERIFY(window->F_Consume1->Label_Card->text().isEmpty());
     }
 
     void strangersWithheldNumbersAndShortNumbers() {
