@@ -41,7 +41,7 @@ using ui::MessageBox;
 using ui::Modal;
 using Status = devices::pay::PayStatus;
 using Wallet = devices::pay::Wallet;
-namespace keys = devices::pay::keys;
+namespace paykeys = devices::pay::keys;
 
 namespace {
 
@@ -72,6 +72,7 @@ public:
                 }
                 pay::PayResult result;
                 result.status = answers.contains(r.wallet) ? answers.at(r.wallet) : Status::Paid;
+                if (slow) result.status = Status::NotPaid; // given up: the component cancels the order
                 result.message = result.status == Status::Paid ? QString() : QStringLiteral("余额不足");
                 if (result.status == Status::Paid) {
                     result.tradeNo = kTradeNo;
@@ -101,8 +102,8 @@ private:
 
 void switchOnline(bool alipay, bool wechat) {
     IniFile ini = sysSetupIni();
-    ini.writeBool(keys::section, keys::zfb, alipay);
-    ini.writeBool(keys::section, keys::wx, wechat);
+    ini.writeBool(paykeys::section, paykeys::zfb, alipay);
+    ini.writeBool(paykeys::section, paykeys::wx, wechat);
 }
 
 // Scans the code into the dialog and presses 保存.
@@ -386,10 +387,10 @@ private Q_SLOTS:
         test::RawJobRecorder printer;
         {
             IniFile ini = sysSetupIni();
-            ini.writeBool(keys::section, keys::zfb, true);
-            ini.writeString(keys::section, keys::zfbAppId, pay::scramble(QStringLiteral("2021004100000001")));
-            ini.writeString(keys::section, keys::wxKey, pay::scramble(QStringLiteral("k3yK3yk3y")));
-            ini.writeString(keys::section, keys::printName, QStringLiteral("GoneAway"));
+            ini.writeBool(paykeys::section, paykeys::zfb, true);
+            ini.writeString(paykeys::section, paykeys::zfbAppId, pay::scramble(QStringLiteral("2021004100000001")));
+            ini.writeString(paykeys::section, paykeys::wxKey, pay::scramble(QStringLiteral("k3yK3yk3y")));
+            ini.writeString(paykeys::section, paykeys::printName, QStringLiteral("GoneAway"));
         }
         TF_PaySetup screen;
         screen.load(paysetup::read(sysSetupIni()));
@@ -553,8 +554,8 @@ private Q_SLOTS:
         off.Button_Save->click();
         QCOMPARE(texts(), QStringList{QStringLiteral("保存完成！")});
         QVERIFY(!QFile::exists(installed));
-        QVERIFY(!sysSetupIni().readBool(keys::section, keys::zfb, true));
-        QCOMPARE(pay::scramble(sysSetupIni().readString(keys::section, keys::zfbAppId)), appId);
+        QVERIFY(!sysSetupIni().readBool(paykeys::section, paykeys::zfb, true));
+        QCOMPARE(pay::scramble(sysSetupIni().readString(paykeys::section, paykeys::zfbAppId)), appId);
     }
 
     void testPaymentChecksThenPaysAsAdmin() {
@@ -600,9 +601,9 @@ private Q_SLOTS:
         test::RawJobRecorder printer;
         {
             IniFile ini = sysSetupIni();
-            ini.writeBool(keys::section, keys::xp, true);
-            ini.writeString(keys::section, keys::printName, QStringLiteral("Receipt58"));
-            ini.writeInteger(keys::section, keys::fs, 2);
+            ini.writeBool(paykeys::section, paykeys::xp, true);
+            ini.writeString(paykeys::section, paykeys::printName, QStringLiteral("Receipt58"));
+            ini.writeInteger(paykeys::section, paykeys::fs, 2);
         }
         initialization_Pay();
         QString result;

@@ -26,7 +26,6 @@ namespace vs::client {
 
 using paysetup::Field;
 using paysetup::Values;
-namespace pay = devices::pay;
 
 namespace {
 

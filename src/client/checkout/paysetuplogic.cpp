@@ -87,7 +87,7 @@ void write(IniFile& ini, const Values& v) {
     }
     ini.writeBool(section, xp, v.xp);
     if (v.xp) {
-        ini.writeString(section, printName, printerNameToSave(v.printer));
+        ini.writeString(section, printName, receiptsetup::printerNameToSave(v.printer));
         ini.writeBool(section, qz, v.qz);
         ini.writeString(section, mdid, v.mdid.trimmed());
         ini.writeString(section, mdmc, v.mdmc.trimmed());
