@@ -388,7 +388,8 @@ private Q_SLOTS:
         {
             IniFile ini = sysSetupIni();
             ini.writeBool(paykeys::section, paykeys::zfb, true);
-            ini.writeString(paykeys::section, paykeys::zfbAppId, pay::scramble(QStringLiteral("2021004100000001")));
+            ini.writeString(paykeys::section, paykeys::zfbAppId,
+                            pay::scramble(QStringLiteral("2021004100000001")));
             ini.writeString(paykeys::section, paykeys::wxKey, pay::scramble(QStringLiteral("k3yK3yk3y")));
             ini.writeString(paykeys::section, paykeys::printName, QStringLiteral("GoneAway"));
         }
