@@ -493,6 +493,42 @@ private Q_SLOTS:
         QCOMPARE(dialog.savedPoints(), 0.0);
     }
 
+    // A USB scanner types the bar code's keys and Enter faster than anyone: the goods are added.
+    void aScannedCodeAddsTheGoods() {
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
+        TF_C_Consume dialog(member, SaleMode::Sale);
+        QTest::keyClicks(dialog.Edit_Search, kWater);
+        QTest::keyClick(dialog.Edit_Search, Qt::Key_Return);
+        QCOMPARE(texts(), QStringList());
+        QCOMPARE(dialog.ordinaryLines().rowCount(), 1);
+        QCOMPARE(sale::currentLine(dialog.ordinaryLines()).G_id, kWater);
+        QCOMPARE(dialog.Edit_Search->text(), QString());
+    }
+
+    // A payment code collects money and cannot refund it: a combined return takes the wallet parts
+    // as entered even with online payment switched on.
+    void combinedReturnOpensNoPaymentDialog() {
+        IniFile ini = sysSetupIni();
+        ini.writeBool(QStringLiteral("VarnelPay"), QStringLiteral("Zfb"), true);
+        ini.writeBool(QStringLiteral("VarnelPay"), QStringLiteral("Wx"), true);
+        CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
+        TF_C_Consume dialog(member, SaleMode::Return);
+        dialog.option(Option::Union)->click();
+        addByCode(dialog, kWater);
+        const Currency due = dialog.amount();
+        Modal::setNextHandler(playOn<TF_C_Union>([due](TF_C_Union& pay) {
+            pay.field(sale::UnionField::Alipay)->setText(due.toString(2));
+            pay.confirm(); // a payment dialog would find no player and keep this one open
+        }));
+        dialog.settle();
+        ini.writeBool(QStringLiteral("VarnelPay"), QStringLiteral("Zfb"), false);
+        ini.writeBool(QStringLiteral("VarnelPay"), QStringLiteral("Wx"), false);
+        QCOMPARE(texts(), QStringList());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.settlement().FK_Zfb, due);
+        QCOMPARE(dialog.settlement().xj, Currency());
+    }
+
     void returnIsSavedWithoutTheCashDialog() {
         CheckoutMember member = test::checkoutMemberOf(memberWithBalance("0"));
         TF_C_Consume dialog(member, SaleMode::Return);

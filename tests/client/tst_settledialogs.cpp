@@ -162,8 +162,8 @@ private Q_SLOTS:
         TF_C_Union dialog(unionSetup());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("联合结帐"));
         QCOMPARE(dialog.Label_Amount->text(), QStringLiteral("￥100.00"));
-        QVERIFY(!dialog.field(UnionField::Alipay)->isEnabled());
-        QVERIFY(!dialog.field(UnionField::WeChat)->isEnabled());
+        QVERIFY(dialog.field(UnionField::Alipay)->isEnabled());
+        QVERIFY(dialog.field(UnionField::WeChat)->isEnabled());
         QCOMPARE(dialog.focusWidget(), dialog.field(UnionField::StoredValue));
         QCOMPARE(dialog.Label_Note->text(), QStringLiteral("说明：卡内余额80.00元"));
 

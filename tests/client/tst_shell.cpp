@@ -289,6 +289,14 @@ private Q_SLOTS:
             if (a->text() == QStringLiteral("在线支付设置")) a->trigger();
         QCOMPARE(texts(), QStringList{QStringLiteral("只能“admin”用户才有权限设置该功能！")});
         Czy = QStringLiteral("admin");
+        Modal::setNextHandler([&](QDialog& d) {
+            opened << d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        for (QAction* a : actions)
+            if (a->text() == QStringLiteral("在线支付设置")) a->trigger();
+        QCOMPARE(opened.last(), QStringLiteral("支付设置"));
+        QVERIFY(texts().isEmpty());
 
         // The close query: No keeps the window.
         MessageBox::setNextAnswer(QMessageBox::No);

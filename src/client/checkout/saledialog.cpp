@@ -679,6 +679,7 @@ bool TF_C_Consume::chooseSettlement(Option chosen) {
         setup.pointsPerYuan = Integral;
         setup.storedValueEnabled = option(Option::StoredValue)->isEnabled();
         setup.pointsEnabled = option(Option::Points)->isEnabled();
+        setup.returnMode = !sale;
         TF_C_Union pay(setup, this);
         if (ui::Modal::exec(pay) != QDialog::Accepted) return false;
         settlement_ = unionSettlement(due, pay.parts(), Integral);

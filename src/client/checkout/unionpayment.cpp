@@ -1,5 +1,7 @@
 #include "checkout/unionpayment.h"
 
+#include "checkout/onlinepaylogic.h"
+#include "checkout/paycode.h"
 #include "checkout/settleparts.h"
 #include "shell/formparts.h"
 #include "shell/messagebox.h"
@@ -11,11 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vs::client {
 
 using namespace settle;
-using ui::isEnter;
 using sale::UnionField;
+using ui::isEnter;
 
 namespace {
 
@@ -55,9 +59,11 @@ TF_C_Union::TF_C_Union(const Setup& setup, QWidget* parent)
     }
     field(UnionField::StoredValue)->setEnabled(setup.storedValueEnabled);
     field(UnionField::Points)->setEnabled(setup.pointsEnabled);
-    // Online payment is not taken at this counter yet.
-    field(UnionField::Alipay)->setEnabled(false);
-    field(UnionField::WeChat)->setEnabled(false);
+    // A wallet collects money; a negative part has nothing to collect.
+    field(UnionField::Alipay)->setSignAllowed(false);
+    field(UnionField::WeChat)->setSignAllowed(false);
+    alipayOnline_ = alipayOnline();
+    wechatOnline_ = wechatOnline();
     Label_Note->setStyleSheet(QStringLiteral("color: #1f618d; font-weight: bold;"));
     Label_Note->setMinimumHeight(24);
     Label_Note->setVisible(false);
@@ -99,7 +105,31 @@ void TF_C_Union::confirm() {
         if (refusal->focus) focusField(*refusal->focus);
         return;
     }
+    if (!setup_.returnMode) {
+        // An Alipay part already paid in this dialog is never asked for again: after a failed
+        // WeChat part the operator presses 确定 once more, and the customer must not pay twice.
+        if (alipayOnline_ && !alipayPaid_ && !field(UnionField::Alipay)->value().isZero()) {
+            if (!collectOnline(UnionField::Alipay)) return;
+            alipayPaid_ = true;
+            field(UnionField::Alipay)->setEnabled(false);
+            field(UnionField::Alipay)->setToolTip(QStringLiteral("支付宝已收款"));
+        }
+        if (wechatOnline_ && !field(UnionField::WeChat)->value().isZero()) {
+            if (!collectOnline(UnionField::WeChat)) return;
+        }
+    }
     accept();
+}
+
+bool TF_C_Union::collectOnline(UnionField f) {
+    const Currency part = field(f)->value();
+    const QString amountText = part.toString(2);
+    std::unique_ptr<TF_PayFk> dialog;
+    if (f == UnionField::Alipay)
+        dialog = std::make_unique<TF_ZfbFk>(amountText, part, this);
+    else
+        dialog = std::make_unique<TF_WxFk>(amountText, part, this);
+    return ui::Modal::exec(*dialog) == QDialog::Accepted;
 }
 
 void TF_C_Union::showNoteFor(QLineEdit* edit) {

@@ -24,12 +24,17 @@ public:
         int pointsPerYuan = 0; // Integral
         bool storedValueEnabled = true;
         bool pointsEnabled = true;
+        // A return: a payment code collects money and cannot refund it, so the Alipay and WeChat
+        // parts are taken as entered (the money goes back to the customer outside the system).
+        bool returnMode = false;
     };
     explicit TF_C_Union(const Setup& setup, QWidget* parent = nullptr);
 
     sale::UnionParts parts() const;
-    // "确定(=)": the checks in their order; OK when all pass.
+    // "确定(=)": the checks in their order, then the online parts collected; OK when all pass.
     void confirm();
+    // The Alipay part has been collected in this dialog (its field is locked from then on).
+    bool alipayPaid() const { return alipayPaid_; }
 
     MoneyEdit* field(sale::UnionField f) const { return fields_[size_t(f)]; }
     QLabel* Label_Amount;
@@ -45,7 +50,12 @@ private:
     void moveFrom(QLineEdit* edit, int step);
     void showNoteFor(QLineEdit* edit);
     void focusField(sale::UnionField f);
+    // Opens the payment-code dialog for the part; true when the customer has paid it.
+    bool collectOnline(sale::UnionField f);
     Setup setup_;
+    bool alipayOnline_ = false; // SysSetup.ini [VarnelPay] Zfb
+    bool wechatOnline_ = false; // Wx
+    bool alipayPaid_ = false;
     std::array<MoneyEdit*, 8> fields_{};
 };
 

@@ -4,6 +4,7 @@
 #include "artwork.h"
 #include "calleridlogic.h"
 #include "callerpopup.h"
+#include "checkout/checkoutscreens.h"
 #include "checkout/consumeview.h"
 #include "checkout/displaysetup.h"
 #include "common/walkin.h"
@@ -97,6 +98,7 @@ TForm1::TForm1(QWidget* parent)
     registerPointsScreens();
     registerReportScreens();
     registerSettingsScreens();
+    registerCheckoutScreens();
     F_Consume1 = new TF_Consume(views_);
     Fmember1 = new PanelView(PanelId::Members, views_);
     Fspgl1 = new PanelView(PanelId::Goods, views_);
@@ -365,7 +367,7 @@ void TForm1::onlinePaymentSettings() {
         ui::MessageBox::notice(this, QStringLiteral("只能“admin”用户才有权限设置该功能！"));
         return;
     }
-    notYetAvailable(this, QStringLiteral("在线支付设置"));
+    openScreen(checkoutActions().paymentSetup, this, QStringLiteral("支付设置"));
 }
 
 bool TForm1::handleFunctionKey(int key) {

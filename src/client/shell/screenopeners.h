@@ -70,10 +70,17 @@ struct ReportActions {
     std::function<void(QWidget* parent)> shiftHandover;
 };
 
+// The checkout's screens (checkout).
+struct CheckoutActions {
+    // Online payment settings TF_PaySetup (the main window lets only admin open it).
+    std::function<void(QWidget* parent)> paymentSetup;
+};
+
 struct ScreenOpeners {
     MemberActions members;
     PointsActions points;
     ReportActions reports;
+    CheckoutActions checkout;
 };
 
 ScreenOpeners& screenOpeners();
@@ -85,6 +92,9 @@ inline PointsActions& pointsActions() {
 }
 inline ReportActions& reportActions() {
     return screenOpeners().reports;
+}
+inline CheckoutActions& checkoutActions() {
+    return screenOpeners().checkout;
 }
 
 // Shows that a screen is not there yet (for an opener not set).

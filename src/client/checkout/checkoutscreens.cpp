@@ -1,0 +1,12 @@
+#include "checkout/checkoutscreens.h"
+
+#include "checkout/paysetup.h"
+#include "shell/screenopeners.h"
+
+namespace vs::client {
+
+void registerCheckoutScreens() {
+    checkoutActions().paymentSetup = openPaySetup;
+}
+
+} // namespace vs::client
