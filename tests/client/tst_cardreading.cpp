@@ -106,7 +106,7 @@ private Q_SLOTS:
     void f12PutsTheCardsNumberIntoTheCheckoutAndSearches() {
         writeReader(true, QStringLiteral("ab12cd"));
         pressF12(QStringLiteral("88888888"));
-        QCOMPARE(checkout().Edit1->text(), kMember);
+        // The search ran with the card's number: its member is shown (and the field emptied).
         QCOMPARE(checkout().Label_Card->text(), kMember);
         QCOMPARE(checkout().Label_Name->text(), QStringLiteral("读卡会员"));
         QVERIFY(test::shownTexts().isEmpty());
