@@ -4,6 +4,8 @@
 #include "clientlink.h"
 #include "common/datetext.h"
 #include "common/sqlquote.h"
+#include "privatepcscd.h"
+#include "shell/cardsettings.h"
 #include "shell/gateway.h"
 #include "shell/hintdialog.h"
 #include "shell/messagebox.h"
@@ -24,6 +26,7 @@
 using namespace vs;
 using namespace vs::client;
 using vs::devices::CardKind;
+using vs::devices::CardReaderSettings;
 using vs::devices::CardReadResult;
 using vs::ui::MessageBox;
 using vs::ui::Modal;
@@ -41,9 +44,11 @@ QStringList itemsOf(const QComboBox& combo) {
 struct FakeReader {
     CardReadResult answer;
     QList<CardKind> asked;
+    QList<CardReaderSettings> settings;
     CardReader reader() {
-        return [this](CardKind kind) {
-            asked << kind;
+        return [this](const CardReaderSettings& s) {
+            asked << s.kind;
+            settings << s;
             return answer;
         };
     }
@@ -72,6 +77,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        // Card reads go to this process's own PC/SC socket, where no service runs.
+        vs::test::PrivatePcscd::socketPath();
         QVERIFY(station.isValid());
         vs::test::linkClientTo(server, station.path());
         QVERIFY(Server);
@@ -212,7 +219,7 @@ private Q_SLOTS:
 
     void readingOffOrAnUnknownKindDoesNotAskTheReader() {
         QLineEdit box(QStringLiteral("before"));
-        FakeReader fake{{true, QStringLiteral("1001"), {}}, {}};
+        FakeReader fake{{true, QStringLiteral("1001"), {}}, {}, {}};
         QVERIFY(!readCardInto(nullptr, &box, fake.reader())); // no settings at all
         writeCardSettings(false, 0);
         QVERIFY(!readCardInto(nullptr, &box, fake.reader()));
@@ -231,7 +238,7 @@ private Q_SLOTS:
         for (const auto& k : kinds) {
             writeCardSettings(true, k.setting);
             QLineEdit box(QStringLiteral("before"));
-            FakeReader fake{{true, QStringLiteral("00042"), {}}, {}};
+            FakeReader fake{{true, QStringLiteral("00042"), {}}, {}, {}};
             QVERIFY(readCardInto(nullptr, &box, fake.reader()));
             QCOMPARE(fake.asked, QList<CardKind>{k.kind});
             QCOMPARE(box.text(), QStringLiteral("00042"));
@@ -240,10 +247,35 @@ private Q_SLOTS:
         QVERIFY(MessageBox::takeRecords().isEmpty());
     }
 
+    void theReaderGetsThePortAndTheUnscrambledCode() {
+        writeCardSettings(true, 1);
+        IniFile ini = sysSetupIni2();
+        ini.writeInteger(QStringLiteral("IC"), QStringLiteral("ICdk"), 3);
+        ini.writeString(QStringLiteral("IC"), QStringLiteral("ICPWD"),
+                        scrambledIcPassword(QStringLiteral("a0a1a2a3a4a5")));
+        QLineEdit box;
+        FakeReader fake{{true, QStringLiteral("1"), {}}, {}, {}};
+        QVERIFY(readCardInto(nullptr, &box, fake.reader()));
+        QCOMPARE(fake.settings.size(), 1);
+        QCOMPARE(fake.settings[0].port, 3);
+        QCOMPARE(fake.settings[0].code, QStringLiteral("a0a1a2a3a4a5"));
+
+        // No code: the factory code is the reader's matter. A damaged one reaches it as no code
+        // of any card, never as the factory code.
+        ini.writeString(QStringLiteral("IC"), QStringLiteral("ICPWD"), QString());
+        QVERIFY(readCardInto(nullptr, &box, fake.reader()));
+        QVERIFY(fake.settings[1].code.isEmpty());
+        ini.writeString(QStringLiteral("IC"), QStringLiteral("ICPWD"), QStringLiteral("not scrambled"));
+        QVERIFY(readCardInto(nullptr, &box, fake.reader()));
+        QVERIFY(!fake.settings[2].code.isEmpty());
+        ini.writeString(QStringLiteral("IC"), QStringLiteral("ICPWD"), QString());
+        ini.writeInteger(QStringLiteral("IC"), QStringLiteral("ICdk"), 0);
+    }
+
     void aFailedReadShowsTheReadersMessageAndLeavesTheBox() {
         writeCardSettings(true, 0);
         QLineEdit box(QStringLiteral("before"));
-        FakeReader fake{{false, {}, QStringLiteral("卡片密码错误！")}, {}};
+        FakeReader fake{{false, {}, QStringLiteral("卡片密码错误！")}, {}, {}};
         QVERIFY(!readCardInto(nullptr, &box, fake.reader()));
         const auto shown = MessageBox::takeRecords();
         QCOMPARE(shown.size(), 1);
@@ -265,6 +297,9 @@ private Q_SLOTS:
         QLineEdit box(QStringLiteral("before"));
         QVERIFY(!Read_IC(nullptr, &box));
         QCOMPARE(box.text(), QStringLiteral("before"));
+        const auto shown = MessageBox::takeRecords();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("打开读卡器失败！"));
     }
 
     // ---- TFhint ----

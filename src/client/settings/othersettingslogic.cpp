@@ -1,7 +1,7 @@
 #include "othersettingslogic.h"
 
 #include "common/operatorrights.h"
-#include "shell/scrambler.h"
+#include "shell/cardsettings.h"
 #include "shell/workstation.h"
 
 #include <algorithm>
@@ -172,14 +172,6 @@ void writeIcToIni(const IcCard& ic, const QString& scrambledPassword) {
     ini.writeInteger(kIcSection, QStringLiteral("IClx"), ic.kind);
     ini.writeInteger(kIcSection, QStringLiteral("ICdk"), ic.port);
     ini.writeString(kIcSection, QStringLiteral("ICPWD"), scrambledPassword);
-}
-
-QString scrambledIcPassword(const QString& plain) {
-    return plain.isEmpty() ? QString() : EncrypStr(plain, settingsKey());
-}
-
-QString plainIcPassword(const QString& scrambled) {
-    return scrambled.isEmpty() ? QString() : UncrypStr(scrambled, settingsKey());
 }
 
 bool mayClearDatabase(const QString& signedIn) {

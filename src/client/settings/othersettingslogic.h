@@ -4,6 +4,7 @@
 // member auto-numbering; the database clearing modes.
 
 #include "common/dataset.h"
+#include "shell/cardsettings.h"
 #include "shell/systemparams.h"
 
 #include <QDate>
@@ -101,9 +102,8 @@ void writeSmsPromptToIni(bool prompt);
 // Sys_Setup.ini [IC]: the card flags and the scrambled password.
 IcCard icFromIni();
 void writeIcToIni(const IcCard& ic, const QString& scrambledPassword);
-// The password scrambled with the settings key (empty stays empty), and back.
-QString scrambledIcPassword(const QString& plain);
-QString plainIcPassword(const QString& scrambled);
+// The password scrambled with the settings key and back: scrambledIcPassword, plainIcPassword
+// (shell/cardsettings.h, shared with the card read).
 
 // "清除数据库"
 enum class ClearMode { Initialise = 1, PointsAndTotals = 2, BusinessRecords = 3 };

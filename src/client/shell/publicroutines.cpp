@@ -1,5 +1,6 @@
 #include "publicroutines.h"
 
+#include "cardsettings.h"
 #include "common/dataset.h"
 #include "gateway.h"
 #include "messagebox.h"
@@ -242,21 +243,9 @@ double Get_Jsspsl(int Jssp_Zt, const QString& kssj, QString& jssj) {
 // ---- IC card ----
 
 bool readCardInto(QWidget* hwd, QLineEdit* R_Edit, const CardReader& reader) {
-    IniFile ini = sysSetupIni2();
-    const QString ic = QStringLiteral("IC");
-    if (!ini.readBool(ic, QStringLiteral("ICzt"), false)) return false;
-    devices::CardKind kind;
-    switch (ini.readInteger(ic, QStringLiteral("IClx"), 0)) {
-    case 0:
-        kind = devices::CardKind::Sle4442;
-        break;
-    case 1:
-        kind = devices::CardKind::M1;
-        break;
-    default:
-        return false;
-    }
-    const devices::CardReadResult card = reader(kind);
+    const std::optional<devices::CardReaderSettings> settings = cardReaderSettings();
+    if (!settings) return false;
+    const devices::CardReadResult card = reader(*settings);
     if (!card.ok) {
         if (!card.error.isEmpty()) ui::MessageBox::notice(hwd, card.error);
         return false;

@@ -82,10 +82,11 @@ double Get_Jsspsl(int Jssp_Zt, const QString& kssj, QString& jssj, const QDateTi
 
 // ---- IC card ----
 
-using CardReader = std::function<devices::CardReadResult(devices::CardKind)>;
+using CardReader = std::function<devices::CardReadResult(const devices::CardReaderSettings&)>;
 // Read_IC with the reader given: reads section IC of Sys_Setup.ini; when reading is on and the
-// card kind known, reads the card; a number goes into the box, selected, and gives true.
-// A failed read shows the reader's message (if any) and leaves the box as it was.
+// card kind known, reads the card with the port and the unscrambled code; a number goes into the
+// box, selected, and gives true. A failed read shows the reader's message (if any) and leaves the
+// box as it was.
 bool readCardInto(QWidget* hwd, QLineEdit* R_Edit, const CardReader& reader);
 bool Read_IC(QWidget* hwd, QLineEdit* R_Edit);
 
