@@ -13,6 +13,8 @@
 #include <QThread>
 #include <future>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <thread>
 
 using namespace vs;
 using namespace vs::devices::pay;
@@ -96,6 +98,7 @@ const Scenario kScenarios[] = {
     {"3333", PayStatus::NotPaid, true, "支付超时，已撤销订单", "支付超时，已撤销订单"},
     {"4444", PayStatus::NotPaid, true, "支付超时，已撤销订单", "支付超时，已撤销订单"},
     {"5555", PayStatus::NotPaid, true, "验签失败", "验签失败"},
+    {"6666", PayStatus::NotPaid, true, "验签失败", "验签失败"},
 };
 
 } // namespace
@@ -145,6 +148,26 @@ TEST_F(PayGateway, StopCancelsTheWaitingOrder) {
         EXPECT_EQ(result.status, PayStatus::NotPaid);
         EXPECT_EQ(result.message, QStringLiteral("已取消支付"));
         EXPECT_TRUE(cancelled(methods(req.orderNo)));
+    }
+}
+
+TEST_F(PayGateway, AStopAfterTheCustomerPaidKeepsThePayment) {
+    // Waiting at the first query, paid at the second: the operator stops in between, and the last
+    // look before cancelling finds it paid.
+    for (const Wallet wallet : {Wallet::Alipay, Wallet::WeChat}) {
+        SCOPED_TRACE(walletName(wallet));
+        const PaySettings s = settings({60, 1000, 2});
+        const PayRequest req = request(wallet, QStringLiteral("2222"));
+        std::atomic_bool stop = false;
+        auto running = std::async(std::launch::async, [&] { return collect(s, req, &stop); });
+        QElapsedTimer waited;
+        waited.start();
+        while (queries(methods(req.orderNo)) == 0 && waited.elapsed() < 30000)
+            QThread::msleep(20);
+        stop = true;
+        const PayResult result = running.get();
+        EXPECT_EQ(result.status, PayStatus::Paid);
+        EXPECT_FALSE(cancelled(methods(req.orderNo)));
     }
 }
 
@@ -204,6 +227,30 @@ TEST_F(PayGateway, NothingIsSentForABadAmountCodeOrAddress) {
         EXPECT_TRUE(r.message.contains(QStringLiteral("拒绝"))) << r.message.toStdString();
     }
     EXPECT_EQ(mock_->calls().size(), before);
+}
+
+TEST_F(PayGateway, AGatewaysCertificateIsChecked) {
+    // An https gateway on this machine with a certificate no authority signed: the counter does
+    // not go through with the handshake, so no request reaches it.
+    httplib::SSLServer server(payFixture(QStringLiteral("tls_cert.pem")).toLocal8Bit().constData(),
+                              payFixture(QStringLiteral("tls_key.pem")).toLocal8Bit().constData());
+    ASSERT_TRUE(server.is_valid());
+    std::atomic_int requests = 0;
+    server.Post(".*", [&](const httplib::Request&, httplib::Response& r) {
+        ++requests;
+        r.set_content("{}", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    PaySettings s = settings({1, 100, 1});
+    s.alipay.gateway = QStringLiteral("https://127.0.0.1:%1/gateway.do").arg(port);
+    s.wechat.gateway = QStringLiteral("https://127.0.0.1:%1").arg(port);
+    for (const Wallet wallet : {Wallet::Alipay, Wallet::WeChat})
+        EXPECT_EQ(collect(s, request(wallet, QStringLiteral("0000"))).status, PayStatus::NotPaid);
+    server.stop();
+    serving.join();
+    EXPECT_EQ(requests, 0);
 }
 
 TEST_F(PayGateway, AnUnreachableGatewayIsNotPaid) {

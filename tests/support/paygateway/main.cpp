@@ -5,6 +5,7 @@
 //   2222 waiting, paid at the second query
 //   3333 waiting until cancelled  4444 the pay request hangs, then waiting until cancelled
 //   5555 answers "paid" with a signature that does not check
+//   6666 answers "paid", properly signed, but for one fen (not the order's amount)
 // GET /__calls lists every request it got: wallet, method, order number, whether its signature
 // checked. Arguments: the shop's public key file (Alipay requests), the private key file the
 // answers are signed with (standing in for Alipay's), the WeChat merchant key.
@@ -198,8 +199,9 @@ private:
     }
 
     static QJsonObject alipayPaid(const QString& orderNo, const Order& o) {
-        return {{"code", "10000"},       {"msg", "Success"},         {"out_trade_no", orderNo},
-                {"trade_no", o.tradeNo}, {"total_amount", o.amount}, {"buyer_logon_id", "159****5620"}};
+        const QString amount = o.scenario == QLatin1String("6666") ? QStringLiteral("0.01") : o.amount;
+        return {{"code", "10000"},       {"msg", "Success"},       {"out_trade_no", orderNo},
+                {"trade_no", o.tradeNo}, {"total_amount", amount}, {"buyer_logon_id", "159****5620"}};
     }
 
     // The answer as Alipay gives it: the response object, then the signature of its exact text.
@@ -284,7 +286,7 @@ private:
     static void wechatPaid(Params& a, const Order& o) {
         a[QStringLiteral("result_code")] = QStringLiteral("SUCCESS");
         a[QStringLiteral("transaction_id")] = o.tradeNo;
-        a[QStringLiteral("total_fee")] = o.amount;
+        a[QStringLiteral("total_fee")] = o.scenario == QLatin1String("6666") ? QStringLiteral("1") : o.amount;
         a[QStringLiteral("trade_type")] = QStringLiteral("MICROPAY");
     }
 
