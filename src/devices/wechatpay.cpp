@@ -45,7 +45,7 @@ QString terminalAddress() {
 }
 
 struct Answer {
-    bool arrived = false; // a return_code SUCCESS answer whose signature checked, or a FAIL one
+    bool arrived = false; // an XML answer came back
     bool trusted = false; // signed by the merchant key
     Params fields;
 
@@ -70,7 +70,8 @@ public:
         const Answer a = call(kPayPath, std::move(p));
         if (!a.arrived) return {Outcome::Unknown};
         // A refused call (bad signature, a missing field) is unsigned and made no order.
-        if (!a.ok("return_code")) return {Outcome::Declined, a.text("return_msg")};
+        if (a.text("return_code") == QLatin1String("FAIL")) return {Outcome::Declined, a.text("return_msg")};
+        if (!a.ok("return_code")) return {Outcome::Unknown};
         if (!a.trusted) return {Outcome::Untrusted};
         if (a.ok("result_code")) return paidIfOurs(a);
         const QString err = a.text("err_code");
