@@ -33,6 +33,8 @@ inline const QString wxMchId = QStringLiteral("Wx_MCH_ID");      // scrambled
 inline const QString wxBody = QStringLiteral("Wx_body");         // the order's title
 inline const QString wxKey = QStringLiteral("Wx_KEYID");         // scrambled merchant key
 inline const QString wxGateway = QStringLiteral("Wx_gateway");   // the gateway's address
+inline const QString wxCert = QStringLiteral("Wx_cert");         // client certificate (PEM), for reversals
+inline const QString wxCertKey = QStringLiteral("Wx_certkey");   // its key (PEM)
 inline const QString xp = QStringLiteral("Xp");                  // print a receipt after payment
 inline const QString printName = QStringLiteral("Print_Name");
 inline const QString qz = QStringLiteral("Qz");                        // cut the paper
@@ -72,6 +74,10 @@ struct WeChatSettings {
     QString body = kDefaultSubject;
     QString key; // plain merchant key
     QString gateway = kWeChatGateway;
+    // The merchant's API certificate and key (PEM files) that the gateway wants for a reversal;
+    // without them the reversal is still sent.
+    QString certFile;
+    QString certKeyFile;
 };
 
 struct ReceiptSettings {
@@ -127,7 +133,8 @@ PayResult collect(const PaySettings& settings, const PayRequest& request,
                   const std::atomic_bool* stop = nullptr);
 
 // The raw payment receipt (ESC/POS, GBK) for a paid request: store, wallet, order and trade
-// numbers, amount, operator and time, then blankLines empty lines and the cut when on.
+// numbers, amount, operator and time, then blankLines empty lines and the cut when on; every
+// copy of it (copies), ready for one raw print job.
 QByteArray paymentReceipt(const ReceiptSettings& receipt, const PayRequest& request, const PayResult& result);
 
 } // namespace vs::devices::pay
