@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -173,8 +174,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("支付宝付款"));
         QCOMPARE(dialog.Label_Amount->text(), QStringLiteral("35.50"));
         QCOMPARE(dialog.Label_OrderNo->text(), dialog.orderNo());
-        QVERIFY(QRegularExpression(QStringLiteral("^ZFK\\d{14}$")).match(dialog.orderNo()).hasMatch());
-        QVERIFY(dialog.orderNo() >= payOrderNumber(kAlipayOrderPrefix, before));
+        QVERIFY(QRegularExpression(QStringLiteral("^ZFK\\d{18}$")).match(dialog.orderNo()).hasMatch());
+        QVERIFY(dialog.orderNo() >= payOrderNumber(kAlipayOrderPrefix, before, 0));
         QCOMPARE(dialog.focusWidget(), dialog.Edit_Code);
 
         dialog.Edit_Code->setText(QStringLiteral("   "));
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(fake.requests.size(), size_t(1));
     }
 
-    void failedPaymentKeepsTheDialogAndItsOrderNumber() {
+    void failedPaymentKeepsTheDialogUnderANewOrderNumber() {
         FakeCollector fake;
         fake.answers[Wallet::WeChat] = Status::Declined;
         TF_WxFk dialog(QStringLiteral("12.00"), money("12"));
@@ -224,16 +225,21 @@ private Q_SLOTS:
         QCOMPARE(texts(), QStringList{QStringLiteral("支付成功！")});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(fake.requests.size(), size_t(2));
-        QCOMPARE(fake.requests[0].orderNo, fake.requests[1].orderNo);
+        QVERIFY(fake.requests[0].orderNo != fake.requests[1].orderNo);
+        QCOMPARE(fake.requests[1].orderNo, dialog.orderNo());
+        QCOMPARE(dialog.Label_OrderNo->text(), dialog.orderNo());
     }
 
-    void orderNumbersAreTheMomentToTheSecond() {
+    void orderNumbersAreTheMomentAndFourDigits() {
         const QDateTime at(QDate(2026, 12, 15), QTime(9, 5, 7, 10));
-        QCOMPARE(payOrderNumber(kAlipayOrderPrefix, at), QStringLiteral("ZFK20261215090507"));
-        QCOMPARE(payOrderNumber(kAlipayOrderPrefix, at.addMSecs(980)),
-                 payOrderNumber(kAlipayOrderPrefix, at));
-        QVERIFY(payOrderNumber(kAlipayOrderPrefix, at.addSecs(1)) != payOrderNumber(kAlipayOrderPrefix, at));
-        QCOMPARE(payOrderNumber(kTestOrderPrefix, at), QStringLiteral("FB20261215090507"));
+        QCOMPARE(payOrderNumber(kAlipayOrderPrefix, at, 42), QStringLiteral("ZFK202612150905070042"));
+        QCOMPARE(payOrderNumber(kTestOrderPrefix, at, 9999), QStringLiteral("FB202612150905079999"));
+        // Counters paying in the same second get numbers of their own (a few draws may collide
+        // by chance, not all of them).
+        QSet<QString> drawn;
+        for (int i = 0; i < 20; ++i)
+            drawn.insert(payOrderNumber(kAlipayOrderPrefix));
+        QVERIFY(drawn.size() > 1);
     }
 
     // The customer never confirms: the screen stays alive, a second Enter starts nothing, 取消 asks
@@ -585,7 +591,7 @@ private Q_SLOTS:
         QCOMPARE(r.wallet, Wallet::WeChat);
         QCOMPARE(r.operatorName, QStringLiteral("admin"));
         QCOMPARE(r.amount, money("0.01"));
-        QVERIFY(QRegularExpression(QStringLiteral("^FB\\d{14}$")).match(r.orderNo).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^FB\\d{18}$")).match(r.orderNo).hasMatch());
         QVERIFY(fake.settings.front().wechat.on);
         QCOMPARE(fake.settings.front().wechat.appId, QStringLiteral("wx8888888888888888"));
 
@@ -619,11 +625,14 @@ private Q_SLOTS:
         paid.tradeNo = kTradeNo;
         paid.paidAt = kPaidAt;
         const pay::PaySettings settings = workstationPaySettings();
-        const QByteArray one = pay::paymentReceipt(settings.receipt, fake.requests.front(), paid);
-        QCOMPARE(printer.jobs.front().bytes, one + one);
+        const QByteArray both = pay::paymentReceipt(settings.receipt, fake.requests.front(), paid);
+        QVERIFY(both.size() > 0 && both.size() % 2 == 0);
+        QCOMPARE(printer.jobs.front().bytes, both); // two copies in one job
+        QCOMPARE(both.left(both.size() / 2), both.mid(both.size() / 2));
 
         printer.failing = true;
-        const PayOutcome outcome = collectPayment(settings, fake.requests.front());
+        const pay::PayRequest again = fake.requests.front(); // the fake appends to its list
+        const PayOutcome outcome = collectPayment(settings, again);
         QVERIFY(outcome.paid());
         QCOMPARE(outcome.receiptProblem, std::optional<QString>(QStringLiteral("printer off")));
 

@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <mutex>
@@ -12,8 +13,6 @@
 namespace vs::client {
 
 namespace {
-
-constexpr int kMaxReceiptCopies = 9;
 
 struct Component {
     std::mutex lock;
@@ -57,8 +56,14 @@ int payByCode(pay::Wallet wallet, const QString& code, const QString& orderNo, c
 
 } // namespace
 
-QString payOrderNumber(const QString& prefix, const QDateTime& at) {
-    return prefix + at.toString(QStringLiteral("yyyyMMddhhmmss"));
+QString payOrderNumber(const QString& prefix, const QDateTime& at, int serial) {
+    return prefix + at.toString(QStringLiteral("yyyyMMddhhmmss")) +
+           QStringLiteral("%1").arg(serial % 10000, 4, 10, QLatin1Char('0'));
+}
+
+QString payOrderNumber(const QString& prefix) {
+    return payOrderNumber(prefix, QDateTime::currentDateTime(),
+                          int(QRandomGenerator::global()->bounded(10000)));
 }
 
 pay::PaySettings workstationPaySettings() {
@@ -84,11 +89,8 @@ PayOutcome collectPayment(const pay::PaySettings& settings, const pay::PayReques
     outcome.result = currentCollector()(settings, request, stop);
     if (!outcome.paid() || !settings.receipt.on) return outcome;
     // The money is taken whatever happens to the paper: a printer problem is only reported.
-    const QByteArray one = pay::paymentReceipt(settings.receipt, request, outcome.result);
-    const int copies = std::clamp(settings.receipt.copies, 1, kMaxReceiptCopies);
-    QByteArray job;
-    for (int i = 0; i < copies; ++i)
-        job += one;
+    // Every copy in one job.
+    const QByteArray job = pay::paymentReceipt(settings.receipt, request, outcome.result);
     if (settings.receipt.printer.trimmed().isEmpty()) {
         outcome.receiptProblem = QStringLiteral("未选择打印机");
         return outcome;

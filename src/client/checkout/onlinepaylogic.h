@@ -20,12 +20,16 @@ namespace vs::client {
 
 namespace pay = devices::pay;
 
-// Order numbers: a prefix and the moment to the second, so two payments in the same second share
-// one (the provider then refuses the second as a duplicate rather than charging twice).
+// Order numbers: a prefix, the moment to the second and four random digits. A provider takes an
+// order number once, and a paid one answers for it ever after: two counters paying in the same
+// second, or a new attempt after a failed or cancelled one, each need a number of their own, or
+// the second customer could be taken for having paid the first one's order.
 inline const QString kAlipayOrderPrefix = QStringLiteral("ZFK");
 inline const QString kWeChatOrderPrefix = QStringLiteral("WFK");
 inline const QString kTestOrderPrefix = QStringLiteral("FB");
-QString payOrderNumber(const QString& prefix, const QDateTime& at = QDateTime::currentDateTime());
+QString payOrderNumber(const QString& prefix);
+// The same with the moment and the four digits (0..9999) given.
+QString payOrderNumber(const QString& prefix, const QDateTime& at, int serial);
 
 // The payment settings of this counter: SysSetup.ini beside the executable, key files relative
 // to that folder.

@@ -21,6 +21,10 @@ namespace vs::client {
 namespace {
 const QString kWaiting = QStringLiteral("正在等待顾客付款…");
 const QString kCancelling = QStringLiteral("正在取消付款…");
+
+QString orderPrefix(pay::Wallet wallet) {
+    return wallet == pay::Wallet::Alipay ? kAlipayOrderPrefix : kWeChatOrderPrefix;
+}
 } // namespace
 
 PaymentProgress::PaymentProgress(QWidget* parent)
@@ -84,7 +88,7 @@ TF_PayFk::TF_PayFk(pay::Wallet wallet, const QString& amountText, Currency ssje,
       Edit_Code(new QLineEdit(this)), Button_Save(settle::plainButton(QStringLiteral("保存"), this)),
       Button_Exit(settle::plainButton(QStringLiteral("退出(Esc)"), this)),
       Progress(new PaymentProgress(this)), wallet_(wallet), ssje_(ssje),
-      orderNo_(payOrderNumber(wallet == pay::Wallet::Alipay ? kAlipayOrderPrefix : kWeChatOrderPrefix)) {
+      orderNo_(payOrderNumber(orderPrefix(wallet))) {
     const bool alipay = wallet == pay::Wallet::Alipay;
     setObjectName(alipay ? QStringLiteral("F_ZfbFk") : QStringLiteral("F_WxFk"));
     setWindowTitle(alipay ? QStringLiteral("支付宝付款") : QStringLiteral("微信付款"));
@@ -136,8 +140,15 @@ void TF_PayFk::save() {
         return;
     }
     ui::MessageBox::notice(this, QStringLiteral("支付失败！"));
+    // The provider has closed (or never opened) this order: the next attempt is a new order.
+    renewOrderNumber();
     // A payment code serves once: the next attempt scans a fresh one over this.
     settle::focusAll(Edit_Code);
+}
+
+void TF_PayFk::renewOrderNumber() {
+    orderNo_ = payOrderNumber(orderPrefix(wallet_));
+    Label_OrderNo->setText(orderNo_);
 }
 
 void TF_PayFk::reject() {

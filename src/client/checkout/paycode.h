@@ -41,7 +41,8 @@ private:
 
 // TF_ZfbFk "支付宝付款" and TF_WxFk "微信付款": the amount ssje taken by scanning the customer's
 // payment code under an order number made when the dialog opens. OK once the customer has paid
-// (or at once for 0); a failed payment keeps the dialog open under the same order number.
+// (or at once for 0); a failed payment keeps the dialog open under a new order number, since the
+// provider has closed the old one.
 class TF_PayFk : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +69,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void renewOrderNumber();
     pay::Wallet wallet_;
     Currency ssje_;
     QString orderNo_;
