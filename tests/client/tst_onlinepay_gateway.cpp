@@ -158,6 +158,7 @@ private Q_SLOTS:
         std::unique_ptr<TF_PayFk> dialog(
             newPayDialog(wallet, QStringLiteral("12.50"), Currency::parseOrThrow(u"12.50")));
         QSignalSpy closed(dialog.get(), &QDialog::finished);
+        const QString orderNo = dialog->orderNo();
         dialog->Edit_Code->setText(paymentCode(wallet, qPrintable(lastFour)));
         dialog->Button_Save->click();
         switchReceipt(false);
@@ -165,15 +166,16 @@ private Q_SLOTS:
         QCOMPARE(texts(), QStringList{paid ? QStringLiteral("支付成功！") : QStringLiteral("支付失败！")});
         QCOMPARE(dialog->result(), int(paid ? QDialog::Accepted : QDialog::Rejected));
         if (!paid) {
-            QCOMPARE(closed.count(), 0); // open for another code
+            QCOMPARE(closed.count(), 0); // open for another code, under a new order number
             QVERIFY(dialog->Edit_Code->isEnabled());
+            QVERIFY(dialog->orderNo() != orderNo);
         }
 
         const auto calls = callsSince(before);
         QVERIFY(!calls.empty());
         QCOMPARE(calls.front().method, payMethod(wallet));
         for (const auto& c : calls) {
-            QCOMPARE(c.outTradeNo, dialog->orderNo());
+            QCOMPARE(c.outTradeNo, orderNo);
             QVERIFY2(c.signatureOk, qPrintable(c.method));
         }
         QCOMPARE(std::any_of(calls.begin(), calls.end(), [](const auto& c) { return isCancel(c.method); }),
@@ -182,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(printer.jobs.size(), size_t(paid ? 1 : 0));
         if (paid) {
             QCOMPARE(printer.jobs.front().queue, QStringLiteral("Receipt58"));
-            QVERIFY(printer.jobs.front().bytes.contains(dialog->orderNo().toLatin1()));
+            QVERIFY(printer.jobs.front().bytes.contains(orderNo.toLatin1()));
             QVERIFY(printer.jobs.front().bytes.contains("2026121422001400"));
         }
     }
