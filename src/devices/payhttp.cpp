@@ -79,8 +79,11 @@ HttpAnswer post(const HttpPost& request) {
     QByteArray path = u.path(QUrl::FullyEncoded).toUtf8();
     if (path.isEmpty()) path = "/";
     if (u.hasQuery()) path += '?' + u.query(QUrl::FullyEncoded).toUtf8();
+    httplib::Headers headers;
+    for (const auto& [name, value] : request.headers)
+        headers.emplace(name.toStdString(), value.toStdString());
     const httplib::Result result =
-        client->Post(path.toStdString(), request.body.constData(), std::size_t(request.body.size()),
+        client->Post(path.toStdString(), headers, request.body.constData(), std::size_t(request.body.size()),
                      request.contentType.toStdString());
     if (!result) {
         answer.error = errorText(result.error(), u.host());
@@ -89,6 +92,8 @@ HttpAnswer post(const HttpPost& request) {
     answer.answered = true;
     answer.status = result->status;
     answer.body = QByteArray::fromStdString(result->body);
+    if (result->has_header("Retry-After"))
+        answer.retryAfter = QByteArray::fromStdString(result->get_header_value("Retry-After"));
     return answer;
 }
 

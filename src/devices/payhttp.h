@@ -4,6 +4,8 @@
 // gateway). Connect, read and write each wait at most the given seconds.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace vs::devices::pay {
@@ -16,6 +18,8 @@ struct HttpPost {
     // A client certificate and its key (PEM files), for the gateways' calls that want one.
     QString clientCertFile;
     QString clientKeyFile;
+    // Further request headers (name, value), e.g. a session token.
+    QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 struct HttpAnswer {
@@ -23,7 +27,8 @@ struct HttpAnswer {
     bool answered = false; // an HTTP answer came back (any status)
     int status = 0;
     QByteArray body;
-    QString error; // for the operator, when not answered
+    QByteArray retryAfter; // the Retry-After header of the answer, if any
+    QString error;         // for the operator, when not answered
 };
 
 // Whether url may be used: https anywhere, http only to a loopback address.
