@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,7 +27,9 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         write(QStringLiteral("accounts.json"), R"([{"name":"shop","password":"secret1","balance":1000},
                                                     {"name":"poor","password":"poor01","balance":15}])");
-        write(QStringLiteral("forbidden.txt"), "赌博\n代开发票\n");
+        // The last word makes a reason longer than the library's 200-byte buffer.
+        write(QStringLiteral("forbidden.txt"),
+              "赌博\n代开发票\n" + QString(120, QChar(u'禁')).toUtf8() + '\n');
     }
     void TearDown() override { sms::SkLogout(); }
 
@@ -94,6 +97,17 @@ TEST_F(SmsLibrary, ContentCheckGivesTheReason) {
     EXPECT_TRUE(reason.isEmpty());
     EXPECT_EQ(sms::SMS_CheckContent(QStringLiteral("本店可代开发票"), reason), sms::kBadContent);
     EXPECT_TRUE(reason.contains(QStringLiteral("代开发票"))) << reason.toStdString();
+
+    // A long reason is cut on a whole character and stays NUL-terminated inside the buffer.
+    QStringEncoder gbk("GBK");
+    const QByteArray word = gbk.encode(QString(120, QChar(u'禁')));
+    QByteArray buf;
+    EXPECT_EQ(sms::SkCheckContent(word, buf), sms::kBadContent);
+    ASSERT_EQ(buf.size(), sms::kCheckBufferSize);
+    const QByteArray text = buf.left(buf.indexOf('\0'));
+    // 20 bytes of "短信内容含有禁用词：", then as many two-byte characters as fit in 199 bytes.
+    EXPECT_EQ(text.size(), 198);
+    EXPECT_TRUE(text.startsWith(QByteArray(gbk.encode(QStringLiteral("短信内容含有禁用词：")))));
 }
 
 TEST_F(SmsLibrary, PasswordChange) {
