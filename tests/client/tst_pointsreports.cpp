@@ -192,16 +192,7 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(QString, rights);
         QFETCH(QString, opened);
-        Qx[int(RightArea::Report)] = rights;
-        QString shown;
-        if (!opened.isEmpty()) {
-            Modal::setNextHandler([&shown](QDialog& d) {
-                shown = d.windowTitle();
-                return int(QDialog::Rejected);
-            });
-        }
-        runPanelButton(PanelId::Reports, button, nullptr);
-        QCOMPARE(shown, opened);
+        QCOMPARE(test::titleOpenedByReportButton(button, rights, !opened.isEmpty()), opened);
         QCOMPARE(test::shownTexts().contains(QStringLiteral("您没有权限操作该功能！")), opened.isEmpty());
     }
 };

@@ -223,19 +223,13 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(QString, rights);
         QFETCH(QString, opened);
-        Qx[int(RightArea::Report)] = rights;
-        QString shown;
-        if (!opened.isEmpty()) {
-            Modal::setNextHandler([&shown](QDialog& d) {
-                auto* r = qobject_cast<TF_R_Member*>(&d);
-                auto* s = qobject_cast<TF_R_Stock*>(&d);
-                // Nothing is listed until the operator asks.
-                if ((r && r->data().isEmpty()) || (s && s->data().isEmpty())) shown = d.windowTitle();
-                return int(QDialog::Rejected);
-            });
-        }
-        runPanelButton(PanelId::Reports, button, nullptr);
-        QCOMPARE(shown, opened);
+        // Nothing is listed until the operator asks.
+        const auto listsNothing = [](QDialog& d) {
+            auto* r = qobject_cast<TF_R_Member*>(&d);
+            auto* s = qobject_cast<TF_R_Stock*>(&d);
+            return (r && r->data().isEmpty()) || (s && s->data().isEmpty());
+        };
+        QCOMPARE(test::titleOpenedByReportButton(button, rights, !opened.isEmpty(), listsNothing), opened);
         QCOMPARE(test::shownTexts().contains(QStringLiteral("您没有权限操作该功能！")), opened.isEmpty());
     }
 };

@@ -68,6 +68,19 @@ protected:
         return out;
     }
 
+    // Collects the payment and stops it once the counter is following the order (its first
+    // query), as the operator would press 取消.
+    static PayResult collectStoppedAtFirstQuery(const PaySettings& s, const PayRequest& req) {
+        std::atomic_bool stop = false;
+        auto running = std::async(std::launch::async, [&] { return collect(s, req, &stop); });
+        QElapsedTimer waited;
+        waited.start();
+        while (queries(methods(req.orderNo)) == 0 && waited.elapsed() < 30000)
+            QThread::msleep(20);
+        stop = true;
+        return running.get();
+    }
+
     static bool cancelled(const QStringList& methods) {
         return methods.contains(QStringLiteral("alipay.trade.cancel")) ||
                methods.contains(QStringLiteral("reverse"));
@@ -136,15 +149,7 @@ TEST_F(PayGateway, StopCancelsTheWaitingOrder) {
         SCOPED_TRACE(walletName(wallet));
         const PaySettings s = settings({60, 100, 2});
         const PayRequest req = request(wallet, QStringLiteral("3333"));
-        std::atomic_bool stop = false;
-        auto running = std::async(std::launch::async, [&] { return collect(s, req, &stop); });
-        // Stop once the counter is following the order, as the operator would press the button.
-        QElapsedTimer waited;
-        waited.start();
-        while (queries(methods(req.orderNo)) == 0 && waited.elapsed() < 30000)
-            QThread::msleep(20);
-        stop = true;
-        const PayResult result = running.get();
+        const PayResult result = collectStoppedAtFirstQuery(s, req);
         EXPECT_EQ(result.status, PayStatus::NotPaid);
         EXPECT_EQ(result.message, QStringLiteral("已取消支付"));
         EXPECT_TRUE(cancelled(methods(req.orderNo)));
@@ -158,14 +163,7 @@ TEST_F(PayGateway, AStopAfterTheCustomerPaidKeepsThePayment) {
         SCOPED_TRACE(walletName(wallet));
         const PaySettings s = settings({60, 1000, 2});
         const PayRequest req = request(wallet, QStringLiteral("2222"));
-        std::atomic_bool stop = false;
-        auto running = std::async(std::launch::async, [&] { return collect(s, req, &stop); });
-        QElapsedTimer waited;
-        waited.start();
-        while (queries(methods(req.orderNo)) == 0 && waited.elapsed() < 30000)
-            QThread::msleep(20);
-        stop = true;
-        const PayResult result = running.get();
+        const PayResult result = collectStoppedAtFirstQuery(s, req);
         EXPECT_EQ(result.status, PayStatus::Paid);
         EXPECT_FALSE(cancelled(methods(req.orderNo)));
     }
