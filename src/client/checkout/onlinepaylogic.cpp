@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <mutex>
 
 namespace vs::client {
