@@ -18,7 +18,7 @@ client_dir=$(realpath "${2:-$(dirname "$0")/../src/client}")
 src_dir=$(dirname "$client_dir")
 
 # Subsystem folders from the bottom up; the program (the main window and main) is above them all.
-declare -A rank=([proxy]=0 [sms]=0 [shell]=1 [members]=2 [goods]=2 [points]=2 [settings]=2 [checkout]=3 [reports]=4
+declare -A rank=([proxy]=0 [shell]=1 [sms]=2 [members]=3 [goods]=3 [points]=3 [settings]=3 [checkout]=4 [reports]=5
                  [program]=9)
 program_libraries=" vs_client_program VarnelSoft_Member_Client "
 core_only_library=vs_client_logic

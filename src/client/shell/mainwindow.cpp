@@ -26,6 +26,10 @@
 #include "settings/settingsscreens.h"
 #include "settings/updatedb.h"
 #include "signin.h"
+#include "sms/birthdays.h"
+#include "sms/smsaccount.h"
+#include "sms/smsscreens.h"
+#include "sms/smsworker.h"
 #include "systemparams.h"
 #include "welcome.h"
 #include "workstation.h"
@@ -68,16 +72,12 @@ QToolButton* navButton(QWidget* parent, int number, art::Icon icon, const QStrin
     return b;
 }
 
-void notYetAvailable(QWidget* parent, const QString& what) {
-    ui::MessageBox::notice(parent, QStringLiteral("「%1」").arg(what) + QString::fromUtf8(kNotYetAvailable));
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), F_Consume1(nullptr), Fmember1(nullptr), Fspgl1(nullptr), F_Report1(nullptr),
       Fxtsz1(nullptr), Timer1(new QTimer(this)), Timer_jrtx(new QTimer(this)), Timer4(new QTimer(this)),
-      views_(new QStackedWidget(this)) {
+      Timer5(new QTimer(this)), views_(new QStackedWidget(this)) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("会员管理系统"));
@@ -86,7 +86,7 @@ TForm1::TForm1(QWidget* parent)
 
     // Start-up: splash (link and parameters), then the operator.
     {
-        TF_Welcome splash;
+        TF_Welcome splash(SMS_dl);
         ui::Modal::exec(splash);
     }
     U_Login(0);
@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget* parent)
     registerReportScreens();
     registerSettingsScreens();
     registerCheckoutScreens();
+    registerSmsScreens();
     F_Consume1 = new TF_Consume(views_);
     Fmember1 = new PanelView(PanelId::Members, views_);
     Fspgl1 = new PanelView(PanelId::Goods, views_);
@@ -130,6 +131,17 @@ TForm1::TForm1(QWidget* parent)
         " border-left: 4px solid #e8a33d; }"
         "QStackedWidget > QWidget { background: white; }"));
 
+    // Birthday messages: armed by every SMS sign-in (the splash's one came before this window);
+    // the first tick hands the sender to the SMS worker.
+    Timer5->setSingleShot(true);
+    Timer5->setInterval(7000);
+    connect(Timer5, &QTimer::timeout, this, [] { postSmsJob(Send_Hysr); });
+    setSmsSignInView({[this](const QString& text) { panes_[4]->setText(text); },
+                      [this](bool on) { on ? Timer5->start() : Timer5->stop(); }});
+    const SmsSignInState signedIn = lastSmsSignIn();
+    if (!signedIn.status.isEmpty()) panes_[4]->setText(signedIn.status);
+    if (signedIn.birthdayTimer) Timer5->start();
+
     Timer_jrtx->setSingleShot(true);
     Timer_jrtx->setInterval(5000);
     connect(Timer_jrtx, &QTimer::timeout, this, [] { showHolidayGreeting(QDate::currentDate()); });
@@ -150,6 +162,8 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    setSmsSignInView({});
+    stopSmsWorker(); // a job still running would carry its steps over to a window that is going
     qApp->removeEventFilter(this);
     if (Form1 == this) Form1 = nullptr;
 }
@@ -205,7 +219,7 @@ void TForm1::buildHeader() {
     connect(AdvShapeButton(2), &QToolButton::clicked, this,
             [this] { openScreen(reportActions().shiftHandover, this, QStringLiteral("交班管理")); });
     connect(AdvShapeButton(9), &QToolButton::clicked, this,
-            [this] { notYetAvailable(this, QStringLiteral("短信群发")); });
+            [this] { openScreen(smsActions().smsWindow, this, QStringLiteral("短信群发")); });
     connect(AdvShapeButton(3), &QToolButton::clicked, this, [this] {
         const QString site = sysSetupIni().readString(keys::userSection, QStringLiteral("website"));
         if (site.isEmpty())

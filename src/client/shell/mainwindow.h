@@ -42,6 +42,7 @@ public:
     QTimer* Timer1;     // daily reminder list, once
     QTimer* Timer_jrtx; // holiday greeting, once
     QTimer* Timer4;     // caller-ID poll, while the shop has it on
+    QTimer* Timer5;     // birthday messages, once, armed by the SMS sign-in
 
     // Caller ID: opens the modems and starts Timer4 when the shop has it on (Telephone).
     void Set_Telephone();

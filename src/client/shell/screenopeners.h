@@ -76,11 +76,18 @@ struct CheckoutActions {
     std::function<void(QWidget* parent)> paymentSetup;
 };
 
+// The text message screens (sms).
+struct SmsActions {
+    // The SMS window TF_SMS (短信群发).
+    std::function<void(QWidget* parent)> smsWindow;
+};
+
 struct ScreenOpeners {
     MemberActions members;
     PointsActions points;
     ReportActions reports;
     CheckoutActions checkout;
+    SmsActions sms;
 };
 
 ScreenOpeners& screenOpeners();
@@ -95,6 +102,9 @@ inline ReportActions& reportActions() {
 }
 inline CheckoutActions& checkoutActions() {
     return screenOpeners().checkout;
+}
+inline SmsActions& smsActions() {
+    return screenOpeners().sms;
 }
 
 // Shows that a screen is not there yet (for an opener not set).

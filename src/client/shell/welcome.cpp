@@ -2,7 +2,6 @@
 
 #include "serverlink.h"
 #include "setdatadialog.h"
-#include "sms/smsgateway.h"
 #include "systemparams.h"
 
 #include <QApplication>
@@ -62,9 +61,9 @@ QImage welcomePicture(const QSize& size) {
     return img;
 }
 
-TF_Welcome::TF_Welcome(QWidget* parent)
+TF_Welcome::TF_Welcome(std::function<void()> smsSignIn, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), Label1(new QLabel(this)),
-      Timer1(new QTimer(this)) {
+      Timer1(new QTimer(this)), smsSignIn_(std::move(smsSignIn)) {
     setObjectName(QStringLiteral("F_Welcome"));
     setFixedSize(714, 511);
     Label1->setText(QStringLiteral("正在启动....."));
@@ -110,7 +109,7 @@ void TF_Welcome::startUp() {
     QCoreApplication::processEvents();
 
     step(QStringLiteral("正在验证用户信息...."));
-    SMS_dl();
+    if (smsSignIn_) smsSignIn_();
     QThread::msleep(1000);
     QCoreApplication::processEvents();
     accept();

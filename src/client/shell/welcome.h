@@ -3,6 +3,7 @@
 // loads the shop's parameters and signs in to the SMS service, then closes.
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -12,7 +13,8 @@ namespace vs::client {
 class TF_Welcome : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_Welcome(QWidget* parent = nullptr);
+    // signIn: the SMS sign-in of the third step (the SMS subsystem lies above the shell).
+    explicit TF_Welcome(std::function<void()> smsSignIn = {}, QWidget* parent = nullptr);
     QLabel* Label1;
     QTimer* Timer1;
 
@@ -23,6 +25,7 @@ protected:
 private:
     void startUp();
     void step(const QString& caption);
+    std::function<void()> smsSignIn_;
 };
 
 // The splash's picture: drawn here, no artwork files.

@@ -1,22 +1,15 @@
 #pragma once
 // Automatic notices: the record a business screen fills after a sale, a recharge or an exchange,
-// and the sender that composes the text from the template and sends it.
+// the composer that fills a template from it, and the single-message send they go through.
 
 #include "common/currency.h"
+#include "smsaccount.h"
 
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace vs::client {
-
-// The recharge notice switch and its template (SMS_SYS hyjf, hyjf_nr), set by the SMS sign-in.
-// Off and empty until the SMS service is signed in.
-extern bool hyjf_SMS;
-extern QString hyjf_nr;
-// The consumption notice (hyxf, hyxf_nr) and the exchange notice (dhjf, dhjf_nr), likewise.
-extern bool hyxf_SMS;
-extern QString hyxf_nr;
-extern bool dhjf_SMS;
-extern QString dhjf_nr;
 
 // One notice; the template's placeholders are filled from these fields.
 struct Thyxx_SMS {
@@ -45,12 +38,57 @@ struct Thyxx_SMS {
     friend bool operator==(const Thyxx_SMS&, const Thyxx_SMS&) = default;
 };
 
-// Composes and sends one notice. The SMS service is not connected yet, so nothing is sent: the
-// SMS work replaces this body with the composer and the send dialog.
+// The template with every placeholder replaced, in a fixed order; amounts and counts in their
+// shortest decimal form ("12.5", "3", "-2"). <当前日期> is now's "yyyy-MM-dd", <当前时间> its
+// "HH:mm:ss".
+QString composeNotice(const Thyxx_SMS& notice, const QDateTime& now);
+
+// Amount text of a placeholder: the shortest decimal form, no thousands separators.
+QString shortestAmount(Currency amount);
+
+// The characters a message must not hold, in the order they are checked.
+inline const QString kForbiddenSmsChars = QStringLiteral("#%&[]");
+// The first forbidden character found (checked in that order) and its first position; at -1 when
+// the text holds none.
+struct ForbiddenChar {
+    QChar ch;
+    qsizetype at = -1;
+};
+ForbiddenChar firstForbiddenChar(const QString& text);
+// "短信内容中存在非法字符“#”，请修改后再保存！" for that character.
+QString forbiddenCharMessage(QChar ch);
+// The counter label of every message box: "您还可以输入" + (60 - trimmed length) + "个字".
+QString remainingCharsText(const QString& text);
+inline const QString kRemainingCharsInitial = QStringLiteral("您还可以输入60个汉字");
+
+// One message for the single-message dialog and its send job.
+struct SmsMessage {
+    QString kind; // Sms_lx, kept in SMS_Record.bz
+    QString card; // shown on the dialog
+    QString name; // shown on the dialog
+    QString phone;
+    QString text;
+};
+
+// The send job of the single-message dialog, run on the SMS worker: content check (which repeats
+// the client's sign-in), SMS_Send when it passed, and the record through Update_SMS. Returns the
+// result text that was recorded.
+QString runSendJob(const SmsMessage& message);
+
+// What is recorded for a result code that has no text of its own: "发送失败，错误代码：" + code.
+QString sendFailureText(int result);
+
+// The single-message dialog TF_Send_SMS as the widget layer provides it: show (modal, the operator
+// may edit and send) or press its send at once without showing it. Unset (a client without the
+// SMS screens), notices are dropped.
+using NoticeDialog = std::function<void(const SmsMessage& message, bool show)>;
+void setNoticeDialog(NoticeDialog dialog);
+
+// Composes and sends one notice: nothing for an empty template; shown first when Send_zt is true
+// and this workstation's SMS_Send is false.
 void SMS_Send_ts(const Thyxx_SMS& notice);
 
-// The last notice handed to SMS_Send_ts (read by tests until messages really go out); an empty
-// hykh when none yet.
+// The last notice handed to SMS_Send_ts (the screens' tests read it); an empty hykh when none yet.
 const Thyxx_SMS& lastNotice();
 
 } // namespace vs::client

@@ -2,7 +2,7 @@
 
 #include "devices/escpos.h"
 #include "devices/payhttp.h"
-#include "smsgateway.h"
+#include "smsaccount.h"
 
 #include <QDateTime>
 #include <QJsonArray>
