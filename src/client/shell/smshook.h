@@ -7,8 +7,9 @@
 
 namespace vs::client {
 
-// Sends text to phone; true when sent. reply receives what the operator should read (the
-// service's answer, or why it failed).
+// Sends text to phone; true when the message went to the service (sent or refused there, and
+// recorded), so the dialog is done; false when it could not be handed over. reply receives what the operator
+// should read (the service's answer, or why it failed).
 using SmsSender = std::function<bool(const QString& phone, const QString& text, QString& reply)>;
 
 inline const QString kSmsServiceOff = QStringLiteral("短信服务尚未开通，请先在短信设置中开通短信服务！");
