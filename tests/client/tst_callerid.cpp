@@ -35,14 +35,6 @@ using ui::Modal;
 namespace {
 
 // Plays the operator in the sign-in dialog.
-Modal::Handler signInAs(const QString& name) {
-    return [=](QDialog& d) {
-        auto& dl = static_cast<TFdl&>(d);
-        dl.ComboBox1->setCurrentText(name);
-        dl.btnLogin->click();
-        return dl.result();
-    };
-}
 
 struct TelRow {
     QString memberId, memberName, number;
@@ -87,7 +79,7 @@ private:
 
     std::unique_ptr<TForm1> openMainWindow() {
         Modal::setNextHandler([](QDialog&) { return int(QDialog::Accepted); }); // splash: already linked
-        Modal::setNextHandler(signInAs(QStringLiteral("admin")));
+        Modal::setNextHandler(test::signInAs(QStringLiteral("admin")));
         return std::make_unique<TForm1>();
     }
 

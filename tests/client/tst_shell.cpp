@@ -38,16 +38,6 @@ struct ProgramEnded {
     int code;
 };
 
-// Plays the operator in the sign-in dialog.
-Modal::Handler signInAs(const QString& name, const QString& password) {
-    return [=](QDialog& d) {
-        auto& dl = static_cast<TFdl&>(d);
-        dl.ComboBox1->setCurrentText(name);
-        dl.Edit1->setText(password);
-        dl.btnLogin->click();
-        return dl.result();
-    };
-}
 } // namespace
 
 class ShellTest : public QObject {
@@ -95,7 +85,7 @@ private Q_SLOTS:
     }
 
     void adminGetsEveryRightAndOperatorsTheirOwn() {
-        Modal::setNextHandler(signInAs(QStringLiteral("admin"), QString()));
+        Modal::setNextHandler(test::signInAs(QStringLiteral("admin"), QString()));
         U_Login(1);
         QCOMPARE(Czy, QStringLiteral("admin"));
         QCOMPARE(CzyID, QStringLiteral("01"));
@@ -104,7 +94,7 @@ private Q_SLOTS:
 
         // A demo operator whose rights row withholds some goods rights.
         QVERIFY(Exec_SQL(QStringLiteral("update UserPopedom set Goods='1111110' where u_id='02'")));
-        Modal::setNextHandler(signInAs(QStringLiteral("张敏"), QString()));
+        Modal::setNextHandler(test::signInAs(QStringLiteral("张敏"), QString()));
         U_Login(1);
         QCOMPARE(Czy, QStringLiteral("张敏"));
         QCOMPARE(CzyID, QStringLiteral("02"));
@@ -205,7 +195,7 @@ private Q_SLOTS:
 
     void mainWindowViewsKeysMenuAndClose() {
         Modal::setNextHandler([](QDialog&) { return int(QDialog::Accepted); }); // splash: already linked
-        Modal::setNextHandler(signInAs(QStringLiteral("admin"), QString()));
+        Modal::setNextHandler(test::signInAs(QStringLiteral("admin"), QString()));
         TForm1 w;
         QCOMPARE(w.windowTitle(), QStringLiteral("澄嵘会员管理系统 v6.8"));
         QCOMPARE(w.statusPane(1)->text(), QStringLiteral("当前操作员：admin"));

@@ -31,15 +31,6 @@ using ui::Modal;
 
 namespace {
 
-Modal::Handler signInAs(const QString& name) {
-    return [=](QDialog& d) {
-        auto& dl = static_cast<TFdl&>(d);
-        dl.ComboBox1->setCurrentText(name);
-        dl.btnLogin->click();
-        return dl.result();
-    };
-}
-
 QString firstValue(const QString& sql) {
     DataSet ds;
     if (!Select_SQL(sql, ds) || ds.isEmpty()) return QStringLiteral("<none>");
@@ -155,7 +146,7 @@ private Q_SLOTS:
         setSmsSignInView({});
         SMS_dl(); // the splash's step, before the window is there
         Modal::setNextHandler([](QDialog&) { return int(QDialog::Accepted); }); // splash: already linked
-        Modal::setNextHandler(signInAs(QStringLiteral("admin")));
+        Modal::setNextHandler(test::signInAs(QStringLiteral("admin")));
         auto w = std::make_unique<TForm1>();
         QCOMPARE(w->statusPane(4)->text(), QStringLiteral("短信账号登录成功；短信余额：123"));
         QVERIFY(w->Timer5->isActive());

@@ -7,9 +7,13 @@
 #include "shell/rights.h"
 #include "shell/serverlink.h"
 #include "shell/setdatadialog.h"
+#include "shell/signin.h"
 #include "shell/workstation.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -52,6 +56,17 @@ struct DemoShop {
         return linked;
     }
 };
+
+// Plays the operator in the sign-in dialog.
+inline ui::Modal::Handler signInAs(const QString& name, const QString& password = {}) {
+    return [=](QDialog& d) {
+        auto& dl = static_cast<client::TFdl&>(d);
+        dl.ComboBox1->setCurrentText(name);
+        dl.Edit1->setText(password);
+        dl.btnLogin->click();
+        return dl.result();
+    };
+}
 
 // Plays the operator on a dialog of type D, then leaves the dialog's own result; any other dialog
 // stops the test.
