@@ -52,7 +52,7 @@ public:
         if (count > size_t(in_.size() - at_) / sizeof(T))
             throw WireError("answer: the binary body is truncated");
         std::vector<T> v(count);
-        std::memcpy(v.data(), take(count * sizeof(T)), count * sizeof(T));
+        if (count) std::memcpy(v.data(), take(count * sizeof(T)), count * sizeof(T)); // no null source
         return v;
     }
     QByteArrayView counted() {
