@@ -18,6 +18,7 @@ PACKAGES=(
   libcups2-dev cups-daemon cups-client  # receipts go to a raw CUPS queue; tests start a private cupsd
   libjpeg62-turbo-dev                    # receipt pictures from .jpg files
   socat poppler-utils                    # tests: serial pseudo-terminals, text of rendered PDFs
+  clang libclang-rt-dev                  # scripts/fuzz.sh: libFuzzer with the sanitizers
   xvfb xauth curl procps
 )
 
