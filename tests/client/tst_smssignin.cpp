@@ -186,6 +186,8 @@ private Q_SLOTS:
             QStringLiteral("用户未登录，请先登录！"));
         QCOMPARE(firstValue(QStringLiteral("select U_Name from SMS_Record order by id desc")),
                  QStringLiteral("admin"));
+        // The records reached the server; its log never holds a member's (or the owner's) number.
+        QVERIFY(!shop.server.output().contains(QStringLiteral("39000")));
     }
 };
 
