@@ -187,7 +187,9 @@ private Q_SLOTS:
         QCOMPARE(firstValue(QStringLiteral("select U_Name from SMS_Record order by id desc")),
                  QStringLiteral("admin"));
         // The records reached the server; its log never holds a member's (or the owner's) number.
-        QVERIFY(!shop.server.output().contains(QStringLiteral("39000")));
+        const QString serverLog = shop.server.output();
+        QVERIFY(!serverLog.isEmpty());
+        QVERIFY(!serverLog.contains(QStringLiteral("39000")));
     }
 };
 
