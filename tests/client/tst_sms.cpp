@@ -4,9 +4,11 @@
 
 #include "clientlink.h"
 #include "common/sqlquote.h"
+#include "shell/datagrid/datagrid.h"
 #include "shell/datagrid/gridexcel.h"
 #include "shell/datamodule.h"
 #include "shell/gateway.h"
+#include "shell/screenopeners.h"
 #include "shell/workstation.h"
 #include "sms/groupsendlogic.h"
 #include "sms/notices.h"
@@ -192,7 +194,7 @@ private Q_SLOTS:
             t.memo->setPlainText(QStringLiteral("尊敬的<会员姓名>#%1").arg(i));
             t.save->click();
             const QString stored =
-                selectAll(QStringLiteral("select %1 from SMS_SYS").arg(QLatin1StringView(columns[i])))
+                selectAll(QStringLiteral("select %1 from SMS_SYS").arg(QLatin1String(columns[i])))
                     .field(0)
                     .asString();
             if (i < 3) {
@@ -271,6 +273,22 @@ private Q_SLOTS:
         QCOMPARE(w.SendPages->currentIndex(), 0);
     }
 
+    void advancedQueryAndOneMember() {
+        TF_SMS w;
+        QString base;
+        memberActions().queryMembersInto = [&](QWidget*, DataSet& members, const QString& baseSql) {
+            base = baseSql;
+            return Select_SQL(baseSql + QStringLiteral(" and M_id='SMS0042'"), members);
+        };
+        w.btnAdvanced->click();
+        memberActions().queryMembersInto = {};
+        QCOMPARE(base, kSmsMemberBaseSql);
+        QCOMPARE(w.members().rowCount(), 1);
+        w.actSelected->trigger();
+        QCOMPARE(w.MemoNumbers->toPlainText(), memberTel(42));
+        QCOMPARE(w.PageControl1->currentIndex(), 2);
+    }
+
     void groupSendToAThousandMembers() {
         TF_SMS w;
         const qsizetype before = gateway->sent().size();
@@ -335,7 +353,7 @@ private Q_SLOTS:
             QVERIFY(number.endsWith(QStringLiteral("77")));
         DataSet record = selectAll(QStringLiteral("select Tel,zt from SMS_Record order by id desc"));
         QCOMPARE(int(record.field(u"Tel").asString().split(QStringLiteral("\r\n")).size()), handed);
-        QCOMPARE(record.field(u"zt").asString(), memo);
+        QCOMPARE(record.field(u"zt").asString(), recordedState(memo));
         QCOMPARE(sms::SMS_dl(QStringLiteral("shop"), QStringLiteral("secret1"), gateway->address()), 0);
     }
 

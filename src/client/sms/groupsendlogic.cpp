@@ -185,4 +185,9 @@ QString groupSendMemo(const GroupSendOutcome& outcome) {
     return lines.join(u'\n');
 }
 
+QString recordedState(const QString& memo) {
+    if (memo.size() <= kSmsStateChars) return memo;
+    return memo.left(kSmsStateChars - 1) + QStringLiteral("…");
+}
+
 } // namespace vs::client

@@ -96,5 +96,9 @@ GroupSendOutcome sendInBatches(const QStringList& numbers, const QString& messag
 // The result memo: the result text, then "发送失败的号码：" and the failed numbers, one a line,
 // then, after a cancel, "已取消，未发送的号码：" and those.
 QString groupSendMemo(const GroupSendOutcome& outcome);
+// SMS_Record.zt holds 255 characters: a longer memo is kept as its first 254 and "…" (the record's
+// Tel holds every number handed over).
+inline constexpr int kSmsStateChars = 255;
+QString recordedState(const QString& memo);
 
 } // namespace vs::client

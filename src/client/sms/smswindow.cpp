@@ -32,8 +32,10 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -601,7 +603,7 @@ void TF_SMS::sendGroup() {
     TUpdate_SMS record;
     record.Tel = outcome.handed.join(QStringLiteral("\r\n"));
     record.nr = message;
-    record.zt = memo;
+    record.zt = recordedState(memo);
     record.sl = 1;
     record.bz = QStringLiteral("自定义发送");
     Update_SMS(record);

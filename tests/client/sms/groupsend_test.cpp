@@ -213,6 +213,16 @@ TEST(GroupSend, RateLimitedCallIsMadeAgainAndCancelStopsBeforeTheNextBatch) {
     EXPECT_EQ(limited.result, sms::kRateLimited);
 }
 
+TEST(GroupSend, RecordedStateFitsItsColumn) {
+    const QString shortMemo = QStringLiteral("发送完成！");
+    EXPECT_EQ(recordedState(shortMemo), shortMemo);
+    const QString exact(kSmsStateChars, u'x');
+    EXPECT_EQ(recordedState(exact), exact);
+    const QString cut = recordedState(exact + u'y');
+    EXPECT_EQ(cut.size(), kSmsStateChars);
+    EXPECT_TRUE(cut.endsWith(u'…'));
+}
+
 TEST(SmsContentCheck, HighlightBetweenParentheses) {
     EXPECT_EQ(contentCheckHighlight(QStringLiteral("短信内容无效(赌博)，请修改")), QStringLiteral("赌博"));
     EXPECT_EQ(contentCheckHighlight(QStringLiteral("no reason")), QString());
