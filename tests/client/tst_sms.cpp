@@ -112,9 +112,11 @@ private Q_SLOTS:
         const QString accounts =
             file(QStringLiteral("accounts.json"), R"([{"name":"shop","password":"secret1","balance":1000000},
                                                       {"name":"pwd","password":"old123","balance":100}])");
+        const QString forbidden = file(QStringLiteral("forbidden.txt"), "赌博\n");
         gateway = std::make_unique<test::SmsSimulator>(
-            QStringList{QStringLiteral("--accounts"), accounts, QStringLiteral("--fail-suffix"),
-                        QStringLiteral("77"), QStringLiteral("--rate"), QStringLiteral("0")});
+            QStringList{QStringLiteral("--accounts"), accounts, QStringLiteral("--forbidden"), forbidden,
+                        QStringLiteral("--fail-suffix"), QStringLiteral("77"), QStringLiteral("--rate"),
+                        QStringLiteral("0")});
         IniFile ini = sysSetupIni();
         ini.writeString(keys::smsSection, keys::smsNetwork1, gateway->address());
 
@@ -251,6 +253,19 @@ private Q_SLOTS:
         QCOMPARE(texts(), (QStringList{QStringLiteral("发送手机号不能为空,请重新输入！"),
                                        QStringLiteral("短信内容不能为空,请重新输入！")}));
         const qsizetype before = gateway->sent().size();
+
+        // A word the gateway refuses is shown and selected; nothing is sent.
+        w.MemoMessage->setPlainText(QStringLiteral("周末赌博有奖"));
+        w.btnCheckContent->click();
+        w.btnSend->click();
+        const QStringList refused = texts();
+        QCOMPARE(refused.size(), 2);
+        QVERIFY(refused[0].contains(QStringLiteral("赌博")));
+        QCOMPARE(refused[1], refused[0]);
+        QCOMPARE(w.MemoMessage->textCursor().selectedText(), QStringLiteral("赌博"));
+        w.MemoMessage->setPlainText(QStringLiteral("周末有奖"));
+        w.btnCheckContent->click();
+        QCOMPARE(texts(), QStringList{QStringLiteral("检查完成，输入内容全部合法！")});
 
         // 121 characters ask first; No sends nothing.
         w.MemoMessage->setPlainText(QString(121, u'长'));

@@ -82,10 +82,13 @@ QString splitPhoneText(const QString& text, PhoneSeparator separator, const QStr
 
 QString contentCheckHighlight(const QString& reason) {
     const qsizetype open = reason.indexOf(u'(');
-    if (open < 0) return {};
-    const qsizetype close = reason.indexOf(u')', open + 1);
-    if (close < 0) return {};
-    return reason.mid(open + 1, close - open - 1);
+    if (open >= 0) {
+        const qsizetype close = reason.indexOf(u')', open + 1);
+        return close < 0 ? QString() : reason.mid(open + 1, close - open - 1);
+    }
+    // Our gateway names the word after a full-width colon: "短信内容含有禁用词：赌博".
+    const qsizetype colon = reason.lastIndexOf(u'：');
+    return colon < 0 ? QString() : reason.mid(colon + 1).trimmed();
 }
 
 QString smsMemberQuery(const QString& search) {

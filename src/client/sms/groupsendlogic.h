@@ -36,7 +36,8 @@ enum class PhoneSeparator { Return = 0, Comma = 1, Semicolon = 2, Space = 3, Oth
 // other separator leave it as it is.
 QString splitPhoneText(const QString& text, PhoneSeparator separator, const QString& other = {});
 
-// The part of a content check's reason between "(" and ")"; empty when it has none.
+// The part of a content check's reason between "(" and ")", else what follows its last "："; empty
+// when it has neither.
 QString contentCheckHighlight(const QString& reason);
 
 // SQL texts of the window.

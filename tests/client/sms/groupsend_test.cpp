@@ -227,6 +227,7 @@ TEST(SmsContentCheck, HighlightBetweenParentheses) {
     EXPECT_EQ(contentCheckHighlight(QStringLiteral("短信内容无效(赌博)，请修改")), QStringLiteral("赌博"));
     EXPECT_EQ(contentCheckHighlight(QStringLiteral("no reason")), QString());
     EXPECT_EQ(contentCheckHighlight(QStringLiteral("open (only")), QString());
+    EXPECT_EQ(contentCheckHighlight(QStringLiteral("短信内容含有禁用词：赌博")), QStringLiteral("赌博"));
 }
 
 } // namespace
