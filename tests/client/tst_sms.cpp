@@ -352,6 +352,10 @@ private Q_SLOTS:
         });
         const QString memo = sendToListedMembers(w, QStringLiteral("测试取消"));
         QVERIFY(!progress.isEmpty());
+        const QString said = memo.section(u'\n', 0, 0);
+        QVERIFY2(said == QStringLiteral("发送已取消！") ||
+                     said == QStringLiteral("部分号码或全部号码群发被拒绝！"),
+                 qPrintable(said));
         const QStringList notSent = linesAfter(memo, QStringLiteral("已取消，未发送的号码："));
         QVERIFY(!notSent.isEmpty());
         const int handed = kMembers - int(notSent.size());

@@ -136,6 +136,8 @@ GroupSendOutcome sendInBatches(const QStringList& numbers, const QString& messag
         if (cancel) {
             out.cancelled = true;
             out.notSent = numbers.mid(next);
+            // "发送完成！" would claim the numbers left over; a refusal already said stays.
+            if (out.result == sms::kOk) out.resultText = QStringLiteral("发送已取消！");
             break;
         }
         const QStringList batch = numbers.mid(next, batchSize);

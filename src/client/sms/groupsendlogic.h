@@ -74,8 +74,8 @@ struct GroupSendOutcome {
     QStringList handed;  // numbers handed to the gateway
     QStringList failed;  // numbers that were not sent (refused, in a refused batch, or never tried after one)
     QStringList notSent; // numbers never tried because the operator cancelled
-    QString resultText;  // what the gateway said, for the run as a whole
-    int result = 0;      // 0 all sent; the result of the call that said resultText otherwise
+    QString resultText; // what the gateway said, for the run as a whole; "发送已取消！" after a clean cancel
+    int result = 0; // 0 all sent; the result of the call that said resultText otherwise
     bool cancelled = false;
 };
 

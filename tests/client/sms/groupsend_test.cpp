@@ -198,8 +198,8 @@ TEST(GroupSend, RateLimitedCallIsMadeAgainAndCancelStopsBeforeTheNextBatch) {
     EXPECT_EQ(out.handed, numbers.mid(0, 200));
     EXPECT_TRUE(out.failed.isEmpty());
     EXPECT_EQ(out.notSent, numbers.mid(200));
-    EXPECT_TRUE(
-        groupSendMemo(out).startsWith(QStringLiteral("发送完成！\n已取消，未发送的号码：\n") + numbers[200]));
+    EXPECT_TRUE(groupSendMemo(out).startsWith(QStringLiteral("发送已取消！\n已取消，未发送的号码：\n") +
+                                              numbers[200]));
 
     // Limited on every try: the batch counts failed like any refusal.
     ScriptedGateway busy;
