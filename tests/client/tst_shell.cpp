@@ -245,11 +245,15 @@ private Q_SLOTS:
         QCOMPARE(shown[0].caption, QStringLiteral("提示"));
         QCOMPARE(shown[0].text, QStringLiteral("您没有权限操作该功能！"));
         Qx[int(RightArea::Goods)] = QString(65, u'1');
-        // A screen that is not built yet says so.
+        // The top button opens the SMS window.
+        QString smsTitle;
+        Modal::setNextHandler([&](QDialog& d) {
+            smsTitle = d.windowTitle();
+            return int(QDialog::Rejected);
+        });
         w.AdvShapeButton(9)->click(); // 短信群发
-        const QStringList notYet = texts();
-        QCOMPARE(notYet.size(), 1);
-        QVERIFY(notYet.first().contains(QString::fromUtf8(kNotYetAvailable)));
+        QCOMPARE(smsTitle, QStringLiteral("短信群发"));
+        QVERIFY(texts().isEmpty());
 
         // The member page and the card settings open their screens.
         QStringList opened;
