@@ -106,7 +106,7 @@ TEST_P(ShortCodeUpgrade, OlderCodesAreMadeAgainOnceAndTheSearchFindsThem) {
         } expected[] = {{"m1", "SXX"},  {"m2", "XXD"}, {"m3", "VIP3"}, // a code given by hand stays
                         {"g1", "YHKT"}, {"g2", "YYH"}, {"g3", "MIAN"}};
         for (const auto& e : expected)
-            EXPECT_EQ(codeOf(*c, e.id), QString::fromLatin1(e.code)) << e.id;
+            EXPECT_EQ(codeOf(*c, e.id).toStdString(), e.code) << e.id;
         EXPECT_EQ(goodsFound(*c, QStringLiteral("YHKT")), QStringList{QStringLiteral("g1")});
         EXPECT_TRUE(goodsFound(*c, QStringLiteral("YXKT")).isEmpty());
         EXPECT_TRUE(upgradeSchema(*c).empty());
