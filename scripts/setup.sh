@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev  # charts need the OpenGL module's files
   libsqlite3-dev libpq-dev postgresql  # the server and its client tools (psql, pg_dump, pg_restore)
+  pinyin-database  # word readings the build turns into the short codes' pinyin table
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libsodium-dev libicu-dev
   libboost1.81-dev  # Asio and Beast: the server's event-driven HTTP front
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -152,11 +152,10 @@ TEST_P(GoodsMethods, ANewGoodsGetsItsShortCodeListsAndOpeningStockAsAMovement) {
 }
 
 TEST_P(WithGoods, AnEditKeepsStockAndCostAndRenewsTheShortCode) {
-    ASSERT_EQ(save({.id = "00001", .name = QStringLiteral("薰衣草精油"), .barcode = "6901", .zt = 1}).code,
-              0);
+    ASSERT_EQ(save({.id = "00001", .name = QStringLiteral("银行卡套"), .barcode = "6901", .zt = 1}).code, 0);
     DataSet g =
         row("select G_Name,G_Shorthand,Cost_Price from Goods where G_id=?", {QStringLiteral("00001")});
-    EXPECT_EQ(g.field(u"G_Shorthand").asString(), QStringLiteral("XYCJY"));
+    EXPECT_EQ(g.field(u"G_Shorthand").asString(), QStringLiteral("YHKT"));
     EXPECT_EQ(g.field(u"Cost_Price").asCurrency(), m("40"));
     EXPECT_DOUBLE_EQ(stockOf("00001"), 10);
 }

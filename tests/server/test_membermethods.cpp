@@ -163,7 +163,7 @@ TEST_P(WithMembers, MemberSavesBreakingTheCardRulesAreRefusedAndChangeNothing) {
 TEST_P(WithMembers, AnEditKeepsMoneyAndPointsAndReplacesTheSubCards) {
     ASSERT_EQ(pay("00001", 1, yuan("100"), yuan("10")).code, 0);
     MemberRow edit{.id = "00001",
-                   .name = QStringLiteral("张三丰"),
+                   .name = QStringLiteral("单雄信"),
                    .storedValue = QStringLiteral("储值金卡"),
                    .credentials = "330101199001011234",
                    .subCards = "10002\r\n10003\r\n",
@@ -174,7 +174,7 @@ TEST_P(WithMembers, AnEditKeepsMoneyAndPointsAndReplacesTheSubCards) {
     ASSERT_EQ(a.code, 0) << a.reason().toStdString();
     EXPECT_EQ(balanceOf("00001"), yuan("110"));
     EXPECT_EQ(count("select M_Degree from Member where M_id='00001'"), 0);
-    EXPECT_EQ(scalar("select M_Shorthand from Member where M_id='00001'").toString(), QStringLiteral("ZSF"));
+    EXPECT_EQ(scalar("select M_Shorthand from Member where M_id='00001'").toString(), QStringLiteral("SXX"));
     EXPECT_EQ(count("select count(*) from Child_Member where M_ID='00001' and C_M_ID in ('10002','10003')"),
               2);
     EXPECT_EQ(count("select count(*) from Child_Member where C_M_ID='10001'"), 0);

@@ -127,21 +127,22 @@ TEST_F(PgStorage, ClientQueriesSeePasswordsMaskedAndTheServerSeesThemStored) {
 TEST_F(PgStorage, ShortCodesFollowTheNamesWhateverWritesThem) {
     auto c = database->acquire();
     EXPECT_EQ(shortCodeOf(*c, "Member", "88888888"), QStringLiteral("PTKH"));
-    server::runClientStatements(*c, QStringLiteral("insert into Member(M_id,M_Name) values('s1','张三丰')"));
-    EXPECT_EQ(shortCodeOf(*c, "Member", "s1"), QStringLiteral("ZSF"));
-    server::runClientStatements(*c, QStringLiteral("update Member set M_Name='李四' where M_id='s1'"));
-    EXPECT_EQ(shortCodeOf(*c, "Member", "s1"), QStringLiteral("LS"));
+    server::runClientStatements(*c, QStringLiteral("insert into Member(M_id,M_Name) values('s1','单雄信')"));
+    EXPECT_EQ(shortCodeOf(*c, "Member", "s1"), QStringLiteral("SXX"));
+    server::runClientStatements(*c, QStringLiteral("update Member set M_Name='曾国藩' where M_id='s1'"));
+    EXPECT_EQ(shortCodeOf(*c, "Member", "s1"), QStringLiteral("ZGF"));
     // typed statements outside a transaction, and inside one
     c->execute("insert into Goods(G_id,G_Name) values(?,?)",
-               {QStringLiteral("g1"), QStringLiteral("洗发水500ml")});
-    EXPECT_EQ(shortCodeOf(*c, "Goods", "g1"), QStringLiteral("XFS500ML"));
+               {QStringLiteral("g1"), QStringLiteral("银行卡套500ml")});
+    EXPECT_EQ(shortCodeOf(*c, "Goods", "g1"), QStringLiteral("YHKT500ML"));
     {
         Transaction t(*c);
-        c->execute("update Goods set G_Name=? where G_id=?", {QStringLiteral("牙膏"), QStringLiteral("g1")});
+        c->execute("update Goods set G_Name=? where G_id=?",
+                   {QStringLiteral("单肩包"), QStringLiteral("g1")});
         c->execute("insert into Goods(G_id,G_Name,G_Shorthand) values('g2','毛巾','MJ2')");
         t.commit();
     }
-    EXPECT_EQ(shortCodeOf(*c, "Goods", "g1"), QStringLiteral("YG"));
+    EXPECT_EQ(shortCodeOf(*c, "Goods", "g1"), QStringLiteral("DJB"));
     EXPECT_EQ(shortCodeOf(*c, "Goods", "g2"), QStringLiteral("MJ2")); // a code given is kept
 }
 
@@ -215,7 +216,7 @@ TEST_F(PgStorage, ANewDatabaseIsCurrentAndAnOldOneIsBroughtUpToDate) {
                   QStringLiteral("普通客户"));
         c->execute("drop table Tel_Record");
         c->execute("alter table Member drop column M_Tel"); // takes its index along
-        c->execute("drop trigger tr_member_shorthand_upd on Member");
+        c->execute("drop trigger tr_member_shortcode_upd on Member");
     }
     Database again(DatabaseConfig{Backend::PostgreSQL, {}, conninfo, 1});
     EXPECT_FALSE(again.prepare());
@@ -224,7 +225,7 @@ TEST_F(PgStorage, ANewDatabaseIsCurrentAndAnOldOneIsBroughtUpToDate) {
     EXPECT_TRUE(s.columnsByTable.count("tel_record"));
     EXPECT_TRUE(s.columnsByTable.at("member").count("m_tel"));
     EXPECT_TRUE(s.indexes.count("ix_member_m_tel"));
-    EXPECT_EQ(c->scalar("select count(*) from pg_trigger where tgname='tr_member_shorthand_upd'").toInt(), 1);
+    EXPECT_EQ(c->scalar("select count(*) from pg_trigger where tgname='tr_member_shortcode_upd'").toInt(), 1);
     EXPECT_TRUE(upgradeSchema(*c).empty());
 }
 

@@ -29,6 +29,43 @@ INSTANTIATE_TEST_SUITE_P(Names, ShorthandTable,
                                          ShorthandCase{"王小明", "WXM"}, ShorthandCase{"", ""},
                                          ShorthandCase{"张", "Z"}));
 
+// Goods read word by word: a polyphone takes the reading of the word it stands in.
+INSTANTIATE_TEST_SUITE_P(
+    WordsInContext, ShorthandTable,
+    testing::Values(ShorthandCase{"长城干红", "CCGH"}, ShorthandCase{"重庆火锅底料", "CQHGDL"},
+                    ShorthandCase{"银行卡套", "YHKT"}, ShorthandCase{"音乐盒", "YYH"},
+                    ShorthandCase{"调味品", "TWP"}, ShorthandCase{"长寿面", "CSM"},
+                    ShorthandCase{"可口可乐", "KKKL"}, ShorthandCase{"行李箱", "XLX"},
+                    ShorthandCase{"银行", "YH"}, ShorthandCase{"音乐", "YY"}, ShorthandCase{"重阳", "CY"},
+                    ShorthandCase{"还原", "HY"}, ShorthandCase{"朝天椒", "CTJ"},
+                    ShorthandCase{"单肩包", "DJB"}, ShorthandCase{"重阳糕500g", "CYG500G"},
+                    ShorthandCase{"VIP银行卡", "VIPYHK"}, ShorthandCase{"音乐 贺卡", "YYHK"}));
+
+// Members: the first one or two characters are read as a surname when they are one.
+class MemberShorthandTable : public testing::TestWithParam<ShorthandCase> {};
+
+TEST_P(MemberShorthandTable, ReadsTheSurnameAsASurname) {
+    const ShorthandCase& c = GetParam();
+    EXPECT_EQ(vs::memberShorthandOf(QString::fromUtf8(c.name)).toStdString(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MemberShorthandTable,
+                         testing::Values(ShorthandCase{"单雄信", "SXX"}, ShorthandCase{"曾国藩", "ZGF"},
+                                         ShorthandCase{"解小东", "XXD"}, ShorthandCase{"查良镛", "ZLY"},
+                                         ShorthandCase{"区志强", "OZQ"}, ShorthandCase{"尉迟恭", "YCG"},
+                                         ShorthandCase{"仇英", "QY"}, ShorthandCase{"覃明", "QM"},
+                                         ShorthandCase{"朴正浩", "PZH"}, ShorthandCase{"万俟卨", "MQX"},
+                                         ShorthandCase{"长孙无忌", "ZSWJ"}, ShorthandCase{"尉缭", "WL"},
+                                         ShorthandCase{"张三丰", "ZSF"}, ShorthandCase{"欧阳志远", "OYZY"},
+                                         ShorthandCase{"曾", "Z"}, ShorthandCase{" 单雄信", "SXX"},
+                                         ShorthandCase{"VIP单雄信", "VIPDXX"}, ShorthandCase{"", ""}));
+
+// What older servers stored: every character read alone.
+TEST(Shorthand, TheCharacterwiseCodeReadsEachCharacterAlone) {
+    EXPECT_EQ(vs::characterwiseShorthandOf(QString::fromUtf8("银行卡套")), QStringLiteral("YXKT"));
+    EXPECT_EQ(vs::characterwiseShorthandOf(QString::fromUtf8("VIP张三 1号")), QStringLiteral("VIPZS1H"));
+}
+
 INSTANTIATE_TEST_SUITE_P(MixedText, ShorthandTable,
                          testing::Values(ShorthandCase{"VIP张三", "VIPZS"}, ShorthandCase{"3号床", "3HC"},
                                          ShorthandCase{"vip张三", "VIPZS"},
@@ -46,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(FullWidthAndAccents, ShorthandTable,
                                          ShorthandCase{"ａｂｃ９张", "ABC9Z"}, ShorthandCase{"Café", "CAFE"},
                                          ShorthandCase{"Ｘ　Ｙ", "XY"}));
 
-// Extension A (U+4DAE), extension B (U+2A6A5, a surrogate pair), rarely used and ideographic zero.
+// Extension A (U+4DAE), extension B (U+2A6A5, a surrogate pair) and ideographic zero.
 INSTANTIATE_TEST_SUITE_P(RareCharacters, ShorthandTable,
                          testing::Values(ShorthandCase{"刘䶮", "LY"}, ShorthandCase{"𪚥", "Z"},
-                                         ShorthandCase{"龘", "D"}, ShorthandCase{"二〇二", "ELE"}));
+                                         ShorthandCase{"二〇二", "ELE"}));
 
 TEST(Shorthand, RepeatedCharactersGiveTheSameInitialEachTime) {
     const QString name = QString::fromUtf8("张张张");

@@ -114,14 +114,16 @@ TEST_F(Storage, PasswordsAreHashedOnWriteAndMaskedOnRead) {
 
 TEST_F(Storage, ShortCodesFollowTheNamesWhateverWritesThem) {
     auto c = database->acquire();
-    server::runClientStatements(*c, QStringLiteral("insert into Member(M_id,M_Name) values('s1','张三丰')"));
-    EXPECT_EQ(c->scalar("select M_Shorthand from Member where M_id='s1'").toString(), QStringLiteral("ZSF"));
-    server::runClientStatements(*c, QStringLiteral("update Member set M_Name='李四' where M_id='s1'"));
-    EXPECT_EQ(c->scalar("select M_Shorthand from Member where M_id='s1'").toString(), QStringLiteral("LS"));
-    server::runClientStatements(*c,
-                                QStringLiteral("insert into Goods(G_id,G_Name) values('g1','洗发水500ml')"));
+    server::runClientStatements(*c, QStringLiteral("insert into Member(M_id,M_Name) values('s1','单雄信')"));
+    EXPECT_EQ(c->scalar("select M_Shorthand from Member where M_id='s1'").toString(), QStringLiteral("SXX"));
+    server::runClientStatements(*c, QStringLiteral("update Member set M_Name='曾国藩' where M_id='s1'"));
+    EXPECT_EQ(c->scalar("select M_Shorthand from Member where M_id='s1'").toString(), QStringLiteral("ZGF"));
+    server::runClientStatements(
+        *c, QStringLiteral("insert into Goods(G_id,G_Name) values('g1','银行卡套500ml')"));
     EXPECT_EQ(c->scalar("select G_Shorthand from Goods where G_id='g1'").toString(),
-              QStringLiteral("XFS500ML"));
+              QStringLiteral("YHKT500ML"));
+    server::runClientStatements(*c, QStringLiteral("update Goods set G_Name='单肩包' where G_id='g1'"));
+    EXPECT_EQ(c->scalar("select G_Shorthand from Goods where G_id='g1'").toString(), QStringLiteral("DJB"));
 }
 
 TEST_F(Storage, TransactionsAreAllOrNothing) {
@@ -148,13 +150,13 @@ TEST_F(Storage, ANewDatabaseIsCurrentAndAnOldOneIsBroughtUpToDate) {
         EXPECT_EQ(c->scalar("select M_Name from Member where M_id='88888888'").toString(),
                   QStringLiteral("普通客户"));
         c->execute("drop table Tel_Record");
-        c->execute("drop trigger tr_Member_shorthand_ins");
+        c->execute("drop trigger tr_Member_shortcode_ins");
     }
     Database again(DatabaseConfig{Backend::SQLite, path(), {}, 1});
     EXPECT_FALSE(again.prepare());
     auto c = again.acquire();
     EXPECT_EQ(
-        c->scalar("select count(*) from sqlite_master where name in ('Tel_Record','tr_Member_shorthand_ins')")
+        c->scalar("select count(*) from sqlite_master where name in ('Tel_Record','tr_Member_shortcode_ins')")
             .toInt(),
         2);
     EXPECT_TRUE(upgradeSchema(*c).empty());

@@ -72,7 +72,7 @@ struct ColumnValue {
 std::vector<ColumnValue> editedColumns(const MemberRecord& m) {
     return {{"Use_ID", m.useId},
             {"M_Name", m.name},
-            {"M_Shorthand", shorthandOf(m.name)},
+            {"M_Shorthand", memberShorthandOf(m.name)},
             {"M_Sex", m.sex},
             {"M_Birthday", m.birthday},
             {"BirState", std::int64_t(m.birthdayKind)},

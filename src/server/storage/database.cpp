@@ -3,6 +3,7 @@
 
 #include "server/sql/syntax.h"
 #include "server/storage/pgconnection.h"
+#include "server/storage/shortcodes.h"
 #include "server/storage/sqliteconnection.h"
 
 #include <algorithm>
@@ -78,48 +79,77 @@ void Database::release(std::unique_ptr<Connection> c) {
 namespace {
 
 // Short codes follow the names whatever writes them (typed methods or SQL text). SQLite computes
-// them in triggers with the server's shorthand() function; PostgreSQL cannot call it, so there a
-// trigger empties the code of a renamed member or goods and the connection fills empty codes
-// before the write commits (see pgconnection.h).
+// them in triggers with the server's shorthand() and member_shorthand() functions; PostgreSQL
+// cannot call them, so there a trigger empties the code of a renamed member or goods and the
+// connection fills empty codes before the write commits (see pgconnection.h).
+//
+// The triggers are named after the rule that makes the codes ("shortcode": words read as words,
+// surnames as surnames); a database whose triggers carry the name of the older rule ("shorthand":
+// every character read alone) still holds codes made by it, and its upgrade makes them again.
 struct ShorthandTrigger {
     std::string name; // as the database lists it
     std::vector<std::string> statements;
 };
 
+struct CodedTable {
+    const char* table;
+    const char* name;
+    const char* code;
+    const char* function; // SQLite
+};
+
+constexpr CodedTable kCodedTables[] = {{"Member", "M_Name", "M_Shorthand", "member_shorthand"},
+                                       {"Goods", "G_Name", "G_Shorthand", "shorthand"}};
+
 // PostgreSQL: a renamed member or goods loses its code; the connection fills it before commit.
-std::vector<ShorthandTrigger> postgresShorthandTriggers(const std::string& table, const std::string& name,
-                                                        const std::string& code) {
+std::vector<ShorthandTrigger> postgresShorthandTriggers(const CodedTable& t) {
+    const std::string table = t.table, name = t.name;
     const std::string function = "vs_" + sql::lowerAscii(table) + "_renamed";
-    const std::string trigger = "tr_" + sql::lowerAscii(table) + "_shorthand_upd";
+    const std::string trigger = "tr_" + sql::lowerAscii(table) + "_shortcode_upd";
     return {
         {trigger,
          {"create or replace function " + function +
               "() returns trigger language plpgsql as $$ begin if new." + name + " is distinct from old." +
-              name + " then new." + code + " := ''; end if; return new; end $$",
+              name + " then new." + t.code + " := ''; end if; return new; end $$",
           "create or replace trigger " + trigger + " before update of " + name + " on " + table +
               " for each row execute function " + function + "()"}}};
 }
 
-// SQLite: a new row without a code and a renamed row get it from shorthand().
-std::vector<ShorthandTrigger> sqliteShorthandTriggers(const std::string& table, const std::string& name,
-                                                      const std::string& code) {
-    const std::string set =
-        "update " + table + " set " + code + "=shorthand(new." + name + ") where rowid=new.rowid; end";
-    return {{"tr_" + table + "_shorthand_ins",
-             {"create trigger if not exists tr_" + table + "_shorthand_ins after insert on " + table +
+// SQLite: a new row without a code and a renamed row get it from the table's function.
+std::vector<ShorthandTrigger> sqliteShorthandTriggers(const CodedTable& t) {
+    const std::string table = t.table, name = t.name, code = t.code;
+    const std::string set = "update " + table + " set " + code + "=" + t.function + "(new." + name +
+                            ") where rowid=new.rowid; end";
+    return {{"tr_" + table + "_shortcode_ins",
+             {"create trigger if not exists tr_" + table + "_shortcode_ins after insert on " + table +
               " when ifnull(new." + code + ",'')='' begin " + set}},
-            {"tr_" + table + "_shorthand_upd",
-             {"create trigger if not exists tr_" + table + "_shorthand_upd after update of " + name + " on " +
+            {"tr_" + table + "_shortcode_upd",
+             {"create trigger if not exists tr_" + table + "_shortcode_upd after update of " + name + " on " +
               table + " when new." + name + " is not old." + name + " begin " + set}}};
 }
 
 std::vector<ShorthandTrigger> shorthandTriggers(Backend backend) {
     std::vector<ShorthandTrigger> out;
-    const char* pairs[][3] = {{"Member", "M_Name", "M_Shorthand"}, {"Goods", "G_Name", "G_Shorthand"}};
-    for (const auto& p : pairs) {
-        auto triggers = backend == Backend::PostgreSQL ? postgresShorthandTriggers(p[0], p[1], p[2])
-                                                       : sqliteShorthandTriggers(p[0], p[1], p[2]);
+    for (const CodedTable& t : kCodedTables) {
+        auto triggers =
+            backend == Backend::PostgreSQL ? postgresShorthandTriggers(t) : sqliteShorthandTriggers(t);
         out.insert(out.end(), triggers.begin(), triggers.end());
+    }
+    return out;
+}
+
+// The older rule's triggers, dropped when its codes are made again.
+std::vector<std::string> dropOlderTriggers(Backend backend) {
+    std::vector<std::string> out;
+    for (const CodedTable& t : kCodedTables) {
+        const std::string table = t.table;
+        if (backend == Backend::PostgreSQL) {
+            out.push_back("drop trigger if exists tr_" + sql::lowerAscii(table) + "_shorthand_upd on " +
+                          table);
+        } else {
+            out.push_back("drop trigger if exists tr_" + table + "_shorthand_ins");
+            out.push_back("drop trigger if exists tr_" + table + "_shorthand_upd");
+        }
     }
     return out;
 }
@@ -142,13 +172,19 @@ std::vector<std::string> missingTriggers(Connection& c) {
 
 std::vector<std::string> upgradeSchema(Connection& c) {
     auto statements = schema::upgradeStatements(c.backend(), c.existingSchema());
-    for (auto& s : missingTriggers(c))
-        statements.push_back(std::move(s));
+    const auto triggers = missingTriggers(c);
+    const bool olderCodes = !triggers.empty();
+    if (olderCodes)
+        for (auto& s : dropOlderTriggers(c.backend()))
+            statements.push_back(std::move(s));
+    statements.insert(statements.end(), triggers.begin(), triggers.end());
     Transaction t(c);
     for (const auto& s : statements)
         c.execute(s);
     for (auto& s : ensureSearchIndexes(c))
         statements.push_back(std::move(s));
+    // After the search indexes, so that they learn the new codes.
+    if (olderCodes) remakeOlderShortCodes(c);
     t.commit();
     return statements;
 }

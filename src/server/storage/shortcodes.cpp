@@ -7,12 +7,34 @@ namespace vs::db {
 
 namespace {
 
-int fill(Connection& c, const char* select, const char* update) {
-    DataSet rows = c.query(select);
+using ShortCodeRule = QString (*)(const QString&);
+
+struct CodedTable {
+    const char* table;
+    const char* key;
+    const char* name;
+    const char* code;
+    ShortCodeRule rule;
+};
+
+constexpr CodedTable kCodedTables[] = {
+    {"Member", "M_id", "M_Name", "M_Shorthand", memberShorthandOf},
+    {"Goods", "G_id", "G_Name", "G_Shorthand", shorthandOf},
+};
+
+// Gives the rows that pass `remake` (key, name, stored code) their code; returns the rows changed.
+template <typename Remake>
+int fill(Connection& c, const CodedTable& t, const std::string& where, Remake remake) {
+    DataSet rows = c.query(std::string("select ") + t.key + "," + t.name + "," + t.code + " from " + t.table +
+                           " where " + t.name + "<>''" + where);
+    const std::string update =
+        std::string("update ") + t.table + " set " + t.code + "=? where " + t.key + "=?";
     int n = 0;
     for (rows.first(); !rows.eof(); rows.next()) {
-        const QString code = shorthandOf(rows.field(1).asString());
-        if (code.isEmpty()) continue;
+        const QString name = rows.field(1).asString(), stored = rows.field(2).asString();
+        if (!remake(name, stored)) continue;
+        const QString code = t.rule(name);
+        if (code.isEmpty() || code == stored) continue;
         n += int(c.execute(update, {code, rows.field(0).asString()}));
     }
     return n;
@@ -25,11 +47,19 @@ bool isWordOrName(const sql::Token& t) {
 } // namespace
 
 int fillEmptyShortCodes(Connection& c) {
-    int n =
-        fill(c, "select M_id,M_Name from Member where (M_Shorthand='' or M_Shorthand is null) and M_Name<>''",
-             "update Member set M_Shorthand=? where M_id=?");
-    n += fill(c, "select G_id,G_Name from Goods where (G_Shorthand='' or G_Shorthand is null) and G_Name<>''",
-              "update Goods set G_Shorthand=? where G_id=?");
+    int n = 0;
+    for (const CodedTable& t : kCodedTables)
+        n += fill(c, t, std::string(" and (") + t.code + "='' or " + t.code + " is null)",
+                  [](const QString&, const QString&) { return true; });
+    return n;
+}
+
+int remakeOlderShortCodes(Connection& c) {
+    int n = 0;
+    for (const CodedTable& t : kCodedTables)
+        n += fill(c, t, {}, [](const QString& name, const QString& stored) {
+            return stored.isEmpty() || stored == characterwiseShorthandOf(name);
+        });
     return n;
 }
 

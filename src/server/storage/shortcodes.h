@@ -12,6 +12,11 @@ namespace vs::db {
 // transaction (if any); returns the rows filled.
 int fillEmptyShortCodes(Connection& c);
 
+// Makes again the short codes an older server made (each character read alone) and the empty
+// ones, inside the caller's transaction; codes someone gave by hand are kept. Returns the rows
+// changed.
+int remakeOlderShortCodes(Connection& c);
+
 // The statement may leave a member or goods without its short code: it inserts into Member or
 // Goods, or names one of their name or short-code columns. Words inside literals do not count.
 bool mayLeaveShortCodeEmpty(std::string_view sql);

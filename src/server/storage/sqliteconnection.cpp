@@ -116,11 +116,15 @@ struct Inferred {
     }
 };
 
-// shorthand(name): the upper-case pinyin initials of a name, for the short-code triggers.
+// shorthand(name) and member_shorthand(name): the short code of a goods or member name, for the
+// short-code triggers.
+using ShortCodeRule = QString (*)(const QString&);
+
 void shorthandFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    const auto rule = reinterpret_cast<ShortCodeRule>(sqlite3_user_data(ctx));
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray code = shorthandOf(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    const QByteArray code = rule(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
     sqlite3_result_text(ctx, code.constData(), int(code.size()), SQLITE_TRANSIENT);
 }
 
@@ -198,8 +202,12 @@ SqliteConnection::SqliteConnection(const std::string& path, const ConnectionLimi
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=OFF");
-    sqlite3_create_function_v2(db_, "shorthand", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               shorthandFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "shorthand", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               reinterpret_cast<void*>(ShortCodeRule(shorthandOf)), shorthandFunction,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "member_shorthand", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               reinterpret_cast<void*>(ShortCodeRule(memberShorthandOf)), shorthandFunction,
+                               nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db_, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep,
                                sumFinal, nullptr);
     sqlite3_create_function_v2(db_, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep,
