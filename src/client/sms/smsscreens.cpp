@@ -1,9 +1,13 @@
 #include "sms/smsscreens.h"
 
 #include "shell/screenopeners.h"
+#include "sms/senddialog.h"
 
 namespace vs::client {
 
-void registerSmsScreens() {}
+void registerSmsScreens() {
+    setNoticeDialog(runNoticeDialog);
+    setSmsRefusalBox(showSmsNotice);
+}
 
 } // namespace vs::client
