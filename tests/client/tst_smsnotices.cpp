@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace vs;
@@ -115,7 +116,7 @@ private:
         QString mark;
     };
     QList<Born> shopMembers(const QList<Born>& born) {
-        exec(QStringLiteral("update Member set M_Birthday='', SrSMS_ZT=null"));
+        exec(QStringLiteral("update Member set M_Birthday='', SrSMS_ZT=''"));
         DataSet ids = select(QStringLiteral("select M_id from Member where M_id<>'88888888' order by M_id"));
         QList<Born> out;
         for (Born b : born) {
@@ -124,9 +125,8 @@ private:
             ids.next();
             exec(QStringLiteral("update Member set BirState=%1, M_Birthday=").arg(b.birState) +
                  sqlQuote(b.birthday) + QStringLiteral(", M_Tel=") + sqlQuote(b.phone) +
-                 QStringLiteral(", SrSMS_ZT=") +
-                 (b.mark.isEmpty() ? QStringLiteral("null") : sqlQuote(b.mark)) +
-                 QStringLiteral(" where M_id=") + sqlQuote(b.card));
+                 QStringLiteral(", SrSMS_ZT=") + sqlQuote(b.mark) + QStringLiteral(" where M_id=") +
+                 sqlQuote(b.card));
             out << b;
         }
         return out;
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         stopSmsWorker();
-        sms::SMS_dl(QString(), QString(), QString());
+        sms::SkLogout();
     }
 
     void saleSendsOneConsumptionNotice() {
@@ -209,7 +209,8 @@ private Q_SLOTS:
                 .asInteger();
         const int records = recordCount();
 
-        TF_C_Consume dialog(test::checkoutMemberOf(card), SaleMode::Sale);
+        CheckoutMember member = test::checkoutMemberOf(card);
+        TF_C_Consume dialog(member, SaleMode::Sale);
         dialog.Edit_Search->setText(kWater);
         QTest::keyClick(dialog.Edit_Search, Qt::Key_Return);
         const Currency due = dialog.amount();
@@ -245,7 +246,7 @@ private Q_SLOTS:
             QCOMPARE(d.Label_Card->text(), QStringLiteral("00001"));
             QCOMPARE(d.Label_Name->text(), QStringLiteral("李四"));
             QCOMPARE(d.Memo1->toPlainText(), QStringLiteral("李四充值100元"));
-            QCOMPARE(d.Label_Count->text(), QStringLiteral("您还可以输入53个字"));
+            QCOMPARE(d.Label_Count->text(), QStringLiteral("您还可以输入52个字"));
             d.Memo1->setPlainText(QStringLiteral(" 李四，您已充值100元 "));
             QCOMPARE(d.Label_Count->text(), QStringLiteral("您还可以输入49个字"));
             d.AdvEdit1->setText(QStringLiteral(" 13800000003 "));
