@@ -3,6 +3,8 @@
 #include "shell/workstation.h"
 #include "smslibrary.h"
 
+#include <QLoggingCategory>
+
 #include <utility>
 
 namespace vs::client {
@@ -18,6 +20,13 @@ NoticeDialog& noticeDialog() {
     static NoticeDialog d;
     return d;
 }
+
+SmsRefusalBox& refusalBox() {
+    static SmsRefusalBox box;
+    return box;
+}
+
+Q_LOGGING_CATEGORY(lcNotices, "vs.sms.notices")
 
 } // namespace
 
@@ -69,6 +78,24 @@ QString forbiddenCharMessage(QChar ch) {
     return QStringLiteral("短信内容中存在非法字符“") + ch + QStringLiteral("”，请修改后再保存！");
 }
 
+SmsRefusal checkSmsContent(const QString& text) {
+    if (text.trimmed().isEmpty()) return {kEmptySmsMessage};
+    const ForbiddenChar bad = firstForbiddenChar(text);
+    if (bad.at >= 0) return {forbiddenCharMessage(bad.ch), bad.at};
+    return {};
+}
+
+void setSmsRefusalBox(SmsRefusalBox box) {
+    refusalBox() = std::move(box);
+}
+
+void showSmsRefusal(const QString& text) {
+    if (refusalBox())
+        refusalBox()(text);
+    else
+        qCWarning(lcNotices) << "message not sent:" << text;
+}
+
 QString remainingCharsText(const QString& text) {
     return QStringLiteral("您还可以输入") + QString::number(60 - text.trimmed().size()) +
            QStringLiteral("个字");
@@ -103,13 +130,17 @@ void setNoticeDialog(NoticeDialog dialog) {
     noticeDialog() = std::move(dialog);
 }
 
+std::optional<SmsMessage> noticeMessage(const Thyxx_SMS& notice, const QDateTime& now) {
+    if (notice.SMS_nr.trimmed().isEmpty()) return std::nullopt;
+    return SmsMessage{notice.Sms_lx, notice.hykh, notice.hymc, notice.lxdh, composeNotice(notice, now)};
+}
+
 void SMS_Send_ts(const Thyxx_SMS& notice) {
     lastSent() = notice;
-    if (notice.SMS_nr.trimmed().isEmpty()) return;
+    const std::optional<SmsMessage> message = noticeMessage(notice, QDateTime::currentDateTime());
+    if (!message) return;
     const bool sendAtOnce = sysSetupIni().readBool(keys::smsSection, keys::smsSend, false);
-    const SmsMessage message{notice.Sms_lx, notice.hykh, notice.hymc, notice.lxdh,
-                             composeNotice(notice, QDateTime::currentDateTime())};
-    if (noticeDialog()) noticeDialog()(message, !sendAtOnce && notice.Send_zt);
+    if (noticeDialog()) noticeDialog()(*message, !sendAtOnce && notice.Send_zt);
 }
 
 const Thyxx_SMS& lastNotice() {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace vs::client {
 
@@ -61,6 +62,23 @@ QString forbiddenCharMessage(QChar ch);
 QString remainingCharsText(const QString& text);
 inline const QString kRemainingCharsInitial = QStringLiteral("您还可以输入60个汉字");
 
+// What the single-message send refuses, checked in this order: an empty (trimmed) text, then the
+// forbidden characters. An empty text when the message may go; for a forbidden character, at is
+// where it first stands (the dialog selects it).
+struct SmsRefusal {
+    QString text;
+    qsizetype at = -1;
+    bool ok() const { return text.isEmpty(); }
+};
+inline const QString kEmptySmsMessage = QStringLiteral("短信内容不能为空,请重新输入！");
+SmsRefusal checkSmsContent(const QString& text);
+
+// How a refusal is told when no dialog is on the screen (the birthday sender): the widget layer
+// shows it in a "系统信息" box; unset, it goes to the log.
+using SmsRefusalBox = std::function<void(const QString& text)>;
+void setSmsRefusalBox(SmsRefusalBox box);
+void showSmsRefusal(const QString& text);
+
 // One message for the single-message dialog and its send job.
 struct SmsMessage {
     QString kind; // Sms_lx, kept in SMS_Record.bz
@@ -83,6 +101,9 @@ QString sendFailureText(int result);
 // SMS screens), notices are dropped.
 using NoticeDialog = std::function<void(const SmsMessage& message, bool show)>;
 void setNoticeDialog(NoticeDialog dialog);
+
+// The message of a notice composed now; none for an empty template.
+std::optional<SmsMessage> noticeMessage(const Thyxx_SMS& notice, const QDateTime& now);
 
 // Composes and sends one notice: nothing for an empty template; shown first when Send_zt is true
 // and this workstation's SMS_Send is false.

@@ -3,6 +3,7 @@
 #include "shell/screenopeners.h"
 #include "shell/smshook.h"
 #include "sms/ownersms.h"
+#include "sms/senddialog.h"
 #include "sms/smswindow.h"
 
 namespace vs::client {
@@ -10,6 +11,8 @@ namespace vs::client {
 void registerSmsScreens() {
     setSmsSender(sendOwnerSummary);
     smsActions().smsWindow = openSmsWindow;
+    setNoticeDialog(runNoticeDialog);
+    setSmsRefusalBox(showSmsNotice);
 }
 
 } // namespace vs::client
