@@ -297,12 +297,7 @@ TEST_P(GoodsCatalogue, TheLevelPriceOfAGoodsIsAnsweredByItsMode) {
     }
 }
 
-// The sale and gift lists live in tables of their own; a shop made before them gets them here.
 TEST_P(GoodsCatalogue, TheListsACounterKeepsAreCheckedAgainstStockAsTheSaleAndTheExchangeCheckIt) {
-    exec("create table if not exists Consume_List(id integer, M_id varchar(50), U_Name varchar(50), "
-         "G_id varchar(50), Amount float)");
-    exec("create table if not exists Exchange_List(id integer, M_id varchar(50), U_Name varchar(50), "
-         "G_id varchar(50), Exchange_Amount float)");
     ASSERT_EQ(add({.stock = 5, .cost = 30}).code, 0);
     ASSERT_EQ(add({.id = q("00002"), .kind = 1}).code, 0);
     ASSERT_EQ(add({.id = q("00003"), .exchangeable = true, .exchangePoints = 10, .stock = 1, .cost = 5}).code,
