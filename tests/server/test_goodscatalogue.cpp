@@ -273,6 +273,11 @@ TEST_P(GoodsCatalogue, TheListSelectsPagesAndPricesForTheMember) {
     EXPECT_EQ(priced.field(u"Member_Price").asCurrency(), Currency::fromYuan(50));
     priced.next();
     EXPECT_EQ(priced.field(u"Member_Price").asCurrency(), Currency::parseOrThrow(u"88.2"));
+    // The walk-in customer pays the list price whatever his row's level says.
+    exec("update Member set C_R_Name=? where M_id='88888888'", {kLevel});
+    priced = goodsList("G_id<='00002'", 0, 0, "88888888");
+    priced.first();
+    EXPECT_EQ(priced.field(u"Member_Price").asCurrency(), Currency::fromYuan(98));
 }
 
 TEST_P(GoodsCatalogue, TheLevelPriceOfAGoodsIsAnsweredByItsMode) {

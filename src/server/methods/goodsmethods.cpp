@@ -6,6 +6,7 @@
 #include "common/callerinput.h"
 #include "common/datetext.h"
 #include "common/refusals.h"
+#include "common/walkin.h"
 #include "server/checkout/billlines.h"
 #include "server/core/callerrights.h"
 #include "server/core/clientsql.h"
@@ -292,9 +293,12 @@ DataSet rowsOf(const DataSet& all, int first, int count) {
 DataSet withMemberPrices(CallContext& ctx, DataSet goodsRows, const QString& memberId) {
     DataSet m = ctx.db.query("select C_R_Name from Member where M_id=?", {memberId});
     if (m.isEmpty()) throw Refused(Refusal::UnknownCard, refusalText(int(Refusal::UnknownCard)));
+    // The walk-in customer pays list prices (and special offers): he has no level to price him.
+    const bool walkIn = memberId == kWalkInCard;
     const QString level = m.field(0).asString();
     const QVariant rate = ctx.db.scalar("select C_Rebate from Rebate_Card where C_R_Name=?", {level});
-    const Currency levelRate = rate.isNull() ? Currency::fromYuan(1) : Currency::fromDouble(rate.toDouble());
+    const Currency levelRate =
+        walkIn || rate.isNull() ? Currency::fromYuan(1) : Currency::fromDouble(rate.toDouble());
     QList<FieldDef> fields = goodsRows.fields();
     fields.push_back({QStringLiteral("Member_Price"), FieldType::Currency, 0});
     DataSet out(fields);
@@ -309,8 +313,8 @@ DataSet withMemberPrices(CallContext& ctx, DataSet goodsRows, const QString& mem
         g.offerFirstDay = goodsRows.field(u"Date_Time1").asString();
         g.offerLastDay = goodsRows.field(u"Date_Time2").asString();
         const QString id = goodsRows.field(u"G_id").asString();
-        const pricing::LinePrice p =
-            pricing::priceLine(g, levelRate, goods::levelPriceOf(ctx.db, level, id), today);
+        const pricing::LinePrice p = pricing::priceLine(
+            g, levelRate, walkIn ? std::nullopt : goods::levelPriceOf(ctx.db, level, id), today);
         std::vector<QVariant> values;
         for (int c = 0; c < goodsRows.fieldCount(); ++c)
             values.push_back(goodsRows.value(goodsRows.recNo(), c));
