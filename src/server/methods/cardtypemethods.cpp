@@ -7,6 +7,10 @@
 //
 // The card-type methods answer with a number only; a refusal is a negative result (the settings
 // dialog keeps its contents open on it). Its reason goes to the server's log.
+//
+// Deleting a type needs 会员卡设置 and is refused while members carry it; the readers answer one
+// value of a type by its name (an unknown name reads as "no rule": rate 1, nothing credited);
+// a level's spending per point (jfje) needs 积分设置.
 
 #include "server/checkout/bills.h"
 #include "server/core/callerrights.h"

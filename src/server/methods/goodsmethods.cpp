@@ -2,6 +2,11 @@
 // adjustment with its level prices (Update_Sptj), purchases (Update_Good_Cgjh) and returns to
 // supplier (Update_Good_Cgth). Each call is one transaction with its Log_Work row; a refusal
 // answers 1 with the reason in Result_Str and leaves the database as it was.
+//
+// The typed methods that answer with a number (AddGoodsInfo, UpdateGoodsByID, DeleteGoodsByID,
+// PurchaseGoods, ReturGoods) run the same rules, need the goods right of their action and answer
+// a refusal as a negative code, its reason going to the server's log. The lists (goods, sorts,
+// units) take a caller's condition only when it is one condition and nothing more.
 
 #include "common/callerinput.h"
 #include "common/datetext.h"

@@ -2,7 +2,8 @@
 // GetIntegerSettings, the member auto-numbering (SaveMemberAutoCodeSet, GetAutoCode),
 // ClearDatabase and the operation log (GetLog). Saving needs the other-settings right, clearing the
 // database is admin's alone, reading the log needs 查看日志; each change is one transaction with
-// its Log_Work row.
+// its Log_Work row. The counter's switches are also read one at a time (GetMinusStock, ...), and
+// the points rules are saved whole by SaveSettings_JF, which needs 积分设置.
 
 #include "common/datetext.h"
 #include "common/operationlog.h"

@@ -253,15 +253,31 @@ std::vector<Table> defineTables() {
                           {{{"u_id"}}}));
     t.push_back(makeTable("ChainSet", {key(text("ID", kCode)), text("Chain_Name", kName),
                                        text("Chain_TEL", kName), text("Chain_Address", 200)}));
-    t.push_back(
-        makeTable("Sys_Setup",
-                  {flag("Use_ID"), flag("Birthday"), flag("Everyday"), flag("BlurQuery"), flag("Only_Brush"),
-                   flag("Int_Consume"), flag("ModMoney"), flag("AddConsume"), flag("Clear_Member"),
-                   flag("Telephone"), flag("MinusStock"), flag("SMS_TX"), flag("IC"), flag("Show_Date"),
-                   integer("UpDay"), integer("Decimal_Digits"), integer("Integral"), integer("jckxz"),
-                   integer("IC_LX"), integer("IC_DK"), text("SelectTJ", kCode), text("IC_MM", 100),
-                   // New members get the next free all-digit card number.
-                   withDefault(flag("AutoCode"), "-1"), withDefault(integer("AutoCodeLen"), "5")}));
+    t.push_back(makeTable("Sys_Setup", {flag("Use_ID"),
+                                        flag("Birthday"),
+                                        flag("Everyday"),
+                                        flag("BlurQuery"),
+                                        flag("Only_Brush"),
+                                        flag("Int_Consume"),
+                                        flag("ModMoney"),
+                                        flag("AddConsume"),
+                                        flag("Clear_Member"),
+                                        flag("Telephone"),
+                                        flag("MinusStock"),
+                                        flag("SMS_TX"),
+                                        flag("IC"),
+                                        flag("Show_Date"),
+                                        integer("UpDay"),
+                                        integer("Decimal_Digits"),
+                                        integer("Integral"),
+                                        integer("jckxz"),
+                                        integer("IC_LX"),
+                                        integer("IC_DK"),
+                                        text("SelectTJ", kCode),
+                                        text("IC_MM", 100),
+                                        // New members get the next free all-digit card number.
+                                        withDefault(flag("AutoCode"), "-1"),
+                                        withDefault(integer("AutoCodeLen"), "5")}));
     t.push_back(
         makeTable("Integral", {integer("Formula"), flag("UseIntegral"), money("Integral"),
                                withDefault(integer("Integral_Mod"), "1"), flag("Djq_jf"), flag("Diploid"),
