@@ -38,6 +38,14 @@ inline constexpr int kOperators = 4;     // Sys_Setup: 操作员设置
 inline constexpr int kViewLog = 5;       // Sys_Setup: 查看日志
 inline constexpr int kDeleteLog = 6;     // Sys_Setup: 删除日志
 inline constexpr int kOtherSettings = 8; // Sys_Setup: 其它设置
+inline constexpr int kCardTypes = 1;     // Sys_Setup: 会员卡设置
+inline constexpr int kPointsRules = 9;   // Sys_Setup: 积分设置
+inline constexpr int kAddGoods = 1;      // Goods: 添加商品
+inline constexpr int kEditGoods = 2;     // Goods: 修改商品
+inline constexpr int kDeleteGoods = 3;   // Goods: 删除商品
+inline constexpr int kPurchase = 4;      // Goods: 商品进货
+inline constexpr int kReturnGoods = 5;   // Goods: 商品退货
+inline constexpr int kSeeCost = 7;       // Goods: 查看进价或成本价
 } // namespace rights
 
 } // namespace vs

@@ -28,6 +28,8 @@ QString refusalText(int code) {
         return QStringLiteral("输入的数据不正确，请检查后再保存！");
     case Refusal::RowGone:
         return QStringLiteral("要修改的记录已经不存在，可能已被删除！");
+    case Refusal::TypeInUse:
+        return QStringLiteral("该类型已经有会员在使用，不能删除！");
     case Refusal::NotSignedIn:
         return QStringLiteral("该客户端没有登录的操作员，请重新登录！");
     case Refusal::NoOperatorsRight:
@@ -64,6 +66,12 @@ QString refusalText(int code) {
         return QStringLiteral("该长度的会员卡号已经用完，请加大自动编号的长度！");
     case Refusal::NotACondition:
         return QStringLiteral("查询条件只能是一个条件，不能含有其它语句或注释！");
+    case Refusal::GoodsRefused:
+        return QStringLiteral("商品资料或单据不正确，请检查后再保存！");
+    case Refusal::UnknownGoods:
+        return QStringLiteral("商品不存在，可能已被删除！");
+    case Refusal::GoodsInUse:
+        return QStringLiteral("该商品已经有库存变动或兑换记录，不能删除，可以将其禁用！");
     }
     return {};
 }

@@ -21,6 +21,7 @@ enum class Refusal : int {
     IdInUse = -12,
     InvalidValue = -13,
     RowGone = -14,
+    TypeInUse = -15,
     // Rights checked by the server on the operator signed in on the calling client.
     NotSignedIn = -21,
     NoOperatorsRight = -22,
@@ -43,6 +44,10 @@ enum class Refusal : int {
     AutoCodeFull = -44,
     // Reports.
     NotACondition = -51,
+    // Goods and stock (AddGoodsInfo, UpdateGoodsByID, DeleteGoodsByID, PurchaseGoods, ReturGoods).
+    GoodsRefused = -71,
+    UnknownGoods = -72,
+    GoodsInUse = -73,
 };
 
 // The reason of a refusal code for "服务器返回提示！"; empty for a code that is none of these.

@@ -157,16 +157,9 @@ void settleHeld(db::Connection& db, const QString& id) {
 
 // ---- stored-value spend-back and introducer points ---------------------------------------------
 
-// A class-2 stored-value card credits C_Encouragement when one purchase reaches C_Add.
 Currency spendBackFor(db::Connection& db, const Member& m, Currency amount) {
-    if (m.cardType.isEmpty() || isWalkIn(m)) return {};
-    DataSet r =
-        db.query("select C_Class,C_Add,C_Encouragement from Bank_Card where C_B_Name=?", {m.cardType});
-    if (r.isEmpty() || r.field(u"C_Class").asInteger() != 2) return {};
-    const Currency threshold = r.field(u"C_Add").asCurrency();
-    const Currency reward = r.field(u"C_Encouragement").asCurrency();
-    if (threshold <= Currency() || reward <= Currency() || amount < threshold) return {};
-    return reward;
+    if (isWalkIn(m)) return {};
+    return spendBack(db, m.cardType, amount);
 }
 
 // The spend-back shows in the member's payment history as a bonus without money paid in.
@@ -452,6 +445,17 @@ Saved deleteBill(db::Connection& db, const QString& consumeId, const QString& op
     return {consumeId, QStringLiteral("%1：单号%2，卡号%3，金额%4元")
                            .arg(b->held ? QStringLiteral("删除挂单") : QStringLiteral("删除消费记录"),
                                 consumeId, b->member, b->amount.toString(2))};
+}
+
+// A class-2 stored-value card credits C_Encouragement when one purchase reaches C_Add.
+Currency spendBack(db::Connection& db, const QString& cardType, Currency amount) {
+    if (cardType.isEmpty()) return {};
+    DataSet r = db.query("select C_Class,C_Add,C_Encouragement from Bank_Card where C_B_Name=?", {cardType});
+    if (r.isEmpty() || r.field(u"C_Class").asInteger() != 2) return {};
+    const Currency threshold = r.field(u"C_Add").asCurrency();
+    const Currency reward = r.field(u"C_Encouragement").asCurrency();
+    if (threshold <= Currency() || reward <= Currency() || amount < threshold) return {};
+    return reward;
 }
 
 } // namespace vs::server::checkout

@@ -30,6 +30,11 @@ struct Saved {
     QString operatorName; // in whose name it is logged
 };
 
+// What a purchase of `amount` credits back to a card of the stored-value type `cardType`: the
+// type's C_Encouragement when it is a spend-back type (class 2) and the amount reaches its C_Add;
+// 0 otherwise (no such type, another class, a threshold or credit of 0).
+Currency spendBack(db::Connection& db, const QString& cardType, Currency amount);
+
 // SaveConsume: the bill, its lines (ordinary then timed), the member's balance, points,
 // accumulated consumption, last consumption day, carried remainder and level, the stock, the
 // spend-back, the introducer's points; settles the held order the header names.

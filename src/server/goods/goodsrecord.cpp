@@ -2,12 +2,14 @@
 
 #include "common/callerinput.h"
 #include "common/datetext.h"
+#include "common/refusals.h"
 #include "server/goods/stockmoves.h"
 #include "server/rules/refusal.h"
 #include "server/text/shorthand.h"
 
 #include <QSet>
 #include <QUuid>
+#include <algorithm>
 
 namespace vs::server::goods {
 
@@ -264,6 +266,101 @@ QString saveGoods(db::Connection& db, const GoodsRecord& g) {
     }
     updateGoods(db, g);
     return QStringLiteral("修改商品：%1（%2）").arg(g.id, g.name);
+}
+
+GoodsRecord storedGoods(db::Connection& db, const QString& id) {
+    DataSet r = db.query("select * from Goods where G_id=?", {id});
+    if (r.isEmpty())
+        throw Refused(Refusal::UnknownGoods, QStringLiteral("商品编号“%1”不存在，可能已被删除！").arg(id));
+    GoodsRecord g;
+    g.isNew = false;
+    g.id = id;
+    g.sort = r.field(u"G_Sort").asString();
+    g.name = r.field(u"G_Name").asString();
+    g.unit = r.field(u"G_Unit").asString();
+    g.remark = r.field(u"G_Bz").asString();
+    g.barcode = r.field(u"G_TM").asString();
+    g.kind = r.field(u"Stock_State").asInteger();
+    g.purchasePrice = r.field(u"P_Price").asCurrency();
+    g.salePrice = r.field(u"S_Price").asCurrency();
+    g.ownRate = r.field(u"S_Rebate").isNull() ? kOne : r.field(u"S_Rebate").asCurrency();
+    g.offerOn = r.field(u"Price_State").asBoolean();
+    g.offerPrice = r.field(u"Special_offer").asCurrency();
+    g.offerFirstDay = r.field(u"Date_Time1").asString();
+    g.offerLastDay = r.field(u"Date_Time2").asString();
+    g.specialPoints = r.field(u"Special_Goods").asBoolean();
+    g.pointsPerUnit = r.field(u"G_Integral").asInteger();
+    g.exchangeable = r.field(u"Exchange_State").asBoolean();
+    g.exchangePoints = r.field(u"E_Integral").asInteger();
+    g.openingStock = r.field(u"S_Amount").asFloat();
+    g.costPrice = r.field(u"Cost_Price").asCurrency();
+    g.enabled = r.field(u"G_State").isNull() || r.field(u"G_State").asBoolean();
+    g.limitPeriod = r.field(u"Xzzt").asInteger();
+    g.limitQuantity = r.field(u"Xzsl").asInteger();
+    g.timedRule = r.field(u"Jssp_Zt").asInteger();
+    g.timedRate = r.field(u"Jssp_Je").asCurrency();
+    return g;
+}
+
+bool hasStockMovements(db::Connection& db, const QString& id) {
+    return db.scalar("select count(*) from StockChange where G_id=?", {id}).toLongLong() > 0;
+}
+
+QString deleteGoods(db::Connection& db, const QString& id) {
+    const GoodsRecord g = storedGoods(db, id);
+    const bool exchanged =
+        db.scalar("select count(*) from ExchangeGoods where G_id=?", {id}).toLongLong() > 0;
+    if (hasStockMovements(db, id) || exchanged)
+        throw Refused(Refusal::GoodsInUse,
+                      QStringLiteral("商品“%1”（%2）已经有库存变动或兑换记录，不能删除，可以将其禁用！")
+                          .arg(g.name, id));
+    db.execute("delete from Grade_Rebate where G_ID=?", {id});
+    db.execute("delete from Goods where G_id=?", {id});
+    return QStringLiteral("删除商品：%1（%2）").arg(id, g.name);
+}
+
+QString nextGoodsCode(db::Connection& db) {
+    constexpr int kLength = 5;
+    const auto isCode = [](const QString& c) {
+        return c.size() == kLength &&
+               std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    };
+    // Text order is number order among five digits; the first all-digit code from the top wins.
+    DataSet codes =
+        db.query("select G_id from Goods where length(G_id)=? order by G_id desc", {std::int64_t(kLength)});
+    for (codes.first(); !codes.eof(); codes.next()) {
+        const QString code = codes.field(0).asString();
+        if (!isCode(code)) continue;
+        const int next = code.toInt() + 1;
+        return next > 99999 ? QString() : QStringLiteral("%1").arg(next, kLength, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("00001");
+}
+
+void countUnitUse(db::Connection& db, const QString& unit) {
+    if (unit.isEmpty()) return;
+    addUnit(db, unit);
+    db.execute("update Goods_Unit set Frequency=Frequency+1 where G_Unit=?", {unit});
+}
+
+bool addSort(db::Connection& db, const QString& sort) {
+    if (sort.isEmpty()) refuse(QStringLiteral("商品类别不能为空，请重新输入！"));
+    if (!db.query("select G_Sort from Goods_Sort where G_Sort=?", {sort}).isEmpty()) return false;
+    db.execute("insert into Goods_Sort(G_Sort) values(?)", {sort});
+    return true;
+}
+
+std::optional<pricing::LevelPrice> levelPriceOf(db::Connection& db, const QString& level,
+                                                const QString& goodsId) {
+    DataSet r = db.query("select DJ_ZT,DJ_Rebate,DJ_Price from Grade_Rebate where C_R_Name=? and G_ID=?",
+                         {level, goodsId});
+    if (r.isEmpty()) return std::nullopt;
+    pricing::LevelPrice p;
+    p.mode = r.field(u"DJ_ZT").asInteger();
+    if (p.mode == int(pricing::LevelMode::None)) return std::nullopt;
+    p.rate = r.field(u"DJ_Rebate").isNull() ? kOne : r.field(u"DJ_Rebate").asCurrency();
+    p.price = r.field(u"DJ_Price").asCurrency();
+    return p;
 }
 
 bool addUnit(db::Connection& db, const QString& unit) {

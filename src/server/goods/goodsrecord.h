@@ -4,10 +4,12 @@
 
 #include "common/currency.h"
 #include "common/dataset.h"
+#include "common/pricing.h"
 #include "server/storage/connection.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vs::server::goods {
@@ -43,8 +45,36 @@ GoodsRecord goodsFromPacket(DataSet packet);
 // caller's transaction. Returns the text for the operation log.
 QString saveGoods(db::Connection& db, const GoodsRecord& g);
 
+// The goods row as stored (isNew false), for an update that carries only some of its fields.
+// Throws members::Refused (Refusal::UnknownGoods) when there is no such goods.
+GoodsRecord storedGoods(db::Connection& db, const QString& id);
+
+// Whether the goods has any stock movement: opening stock, purchase, return, sale, held line.
+bool hasStockMovements(db::Connection& db, const QString& id);
+
+// Deletes the goods and its level prices. A goods with stock movements or gift exchanges stays
+// (its history would lose its name and its stock its owner; it can be disabled instead):
+// members::Refused with Refusal::GoodsInUse, or Refusal::UnknownGoods when there is no such
+// goods. Runs inside the caller's transaction; returns the text for the operation log.
+QString deleteGoods(db::Connection& db, const QString& id);
+
+// The next automatic goods code: the largest five-digit code plus one, "00001" when there is
+// none; codes of other lengths or with other characters never count. Empty when "99999" is taken.
+QString nextGoodsCode(db::Connection& db);
+
 // Adds a unit to Goods_Unit unless it is there; returns true when it was added.
 bool addUnit(db::Connection& db, const QString& unit);
+// Counts one more use of the unit, adding it to the list first when needed; lists of units show
+// the most used first. Nothing for an empty name.
+void countUnitUse(db::Connection& db, const QString& unit);
+// Adds a sort to Goods_Sort unless it is there; returns true when it was added. Throws
+// members::Refused for an empty name.
+bool addSort(db::Connection& db, const QString& sort);
+
+// The level's own price row for the goods, when it has one that prices it (a level discount or a
+// level price); none when the level has no row or its row says "none".
+std::optional<pricing::LevelPrice> levelPriceOf(db::Connection& db, const QString& level,
+                                                const QString& goodsId);
 
 // Makes Goods_Sort hold exactly these sorts (trimmed, empty and repeated names dropped). Refuses
 // to drop a sort that goods still use. Returns the text for the operation log.

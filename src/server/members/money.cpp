@@ -106,10 +106,19 @@ RechargePointRules loadRechargePointRules(db::Connection& db, const QString& lev
     else
         rules.perPoint = Currency::fromDouble(
             db.scalar("select jfje from Rebate_Card where C_R_Name=?", {level}).toDouble());
-    const QString first = r.field(u"DateTime1").asString(), last = r.field(u"DateTime2").asString();
-    rules.doubled =
-        r.field(u"Diploid").asBoolean() && first <= today && (last.isEmpty() || today <= last.left(10));
+    rules.doubled = doublePointsOn(r.field(u"Diploid").asBoolean(), r.field(u"DateTime1").asString(),
+                                   r.field(u"DateTime2").asString(), today);
     return rules;
+}
+
+bool doublePointsOn(bool flag, const QString& firstDay, const QString& lastDay, const QString& today) {
+    return flag && firstDay.left(10) <= today && (lastDay.isEmpty() || today <= lastDay.left(10));
+}
+
+bool doublePointsOn(db::Connection& db, const QString& today) {
+    DataSet r = db.query("select Diploid,DateTime1,DateTime2 from Integral");
+    return !r.isEmpty() && doublePointsOn(r.field(u"Diploid").asBoolean(), r.field(u"DateTime1").asString(),
+                                          r.field(u"DateTime2").asString(), today);
 }
 
 int recharge(db::Connection& db, const Recharge& r) {

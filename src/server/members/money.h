@@ -36,6 +36,12 @@ struct RechargePointRules {
 // nothing when points are not earned at recharge, the rate is 0 or nothing was paid in.
 int rechargePoints(Currency paid, const RechargePointRules& rules);
 
+// Double points apply on `today` ("yyyy-MM-dd") when the flag is on and today lies within the
+// period, both days included; an empty last day leaves the period open.
+bool doublePointsOn(bool flag, const QString& firstDay, const QString& lastDay, const QString& today);
+// The same for the shop's points rules (the Integral row); false without one.
+bool doublePointsOn(db::Connection& db, const QString& today);
+
 // The rules as the shop has set them, for the member's level, on the given day ("yyyy-mm-dd").
 RechargePointRules loadRechargePointRules(db::Connection& db, const QString& level, const QString& today);
 

@@ -7,7 +7,13 @@
 //
 // The card-type methods answer with a number only; a refusal is a negative result (the settings
 // dialog keeps its contents open on it). Its reason goes to the server's log.
+//
+// Deleting a type needs 会员卡设置 and is refused while members carry it; the readers answer one
+// value of a type by its name (an unknown name reads as "no rule": rate 1, nothing credited);
+// a level's spending per point (jfje) needs 积分设置.
 
+#include "server/checkout/bills.h"
+#include "server/core/callerrights.h"
 #include "server/core/methodsupport.h"
 #include "server/members/levelupgrade.h"
 #include "server/methods/methods.h"
@@ -259,6 +265,152 @@ void addTypeMethod(MethodTable& t, const CardKind& kind, RowReader read, RowWrit
     });
 }
 
+// ---- deleting a type, reading the types ---------------------------------------------------------
+
+// A number-only answer: 0 when done, the refusal's code (its reason to the server's log).
+template <typename Work> std::int32_t answered(CallContext& ctx, Work&& work) {
+    try {
+        db::Transaction t(ctx.db);
+        work();
+        t.commit();
+        return kOk;
+    } catch (const Refused& r) {
+        qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + r.reason();
+        return std::int32_t(r.code());
+    }
+}
+
+// A type that members still carry stays: deleting it would leave them on a name nothing prices.
+// A level takes its goods' level prices with it.
+void deleteType(CallContext& ctx, const CardKind& k, const QString& rawId, const QString& inUseText) {
+    requireRight(ctx, RightArea::Sys_Setup, rights::kCardTypes);
+    const QString id = checkedId(rawId);
+    DataSet row =
+        ctx.db.query(std::string("select ") + k.nameColumn + " from " + k.table + " where id=?", {id});
+    if (row.isEmpty())
+        refuse(TypeRefusal::RowGone, QStringLiteral("要删除的%1（编号“%2”）已经不存在！").arg(k.label, id));
+    const QString name = row.field(0).asString();
+    const int users =
+        ctx.db.scalar(std::string("select count(*) from Member where ") + k.nameColumn + "=?", {name})
+            .toInt();
+    if (users > 0) refuse(TypeRefusal::TypeInUse, QStringLiteral("%1（%2名会员）").arg(inUseText).arg(users));
+    ctx.db.execute(std::string("delete from ") + k.table + " where id=?", {id});
+    QString content = QStringLiteral("删除%1：%2").arg(k.label, name);
+    if (k.hasLevelPrices) {
+        const auto prices = ctx.db.execute("delete from Grade_Rebate where C_R_Name=?", {name});
+        if (prices > 0) content += QStringLiteral("，%1条商品等级价随之删除").arg(prices);
+    }
+    writeWorkLog(ctx.db, content, operatorOf(ctx));
+}
+
+std::int32_t deleteLevel(CallContext& ctx, args::DeleteRebate_CardByID& a) {
+    return answered(ctx, [&] {
+        deleteType(ctx, kLevelKind, a.AID, QStringLiteral("该会员等级已经有会员在使用，不能删除！"));
+    });
+}
+
+std::int32_t deleteStoredValueType(CallContext& ctx, args::DeleteBank_CardByID& a) {
+    return answered(ctx, [&] {
+        deleteType(ctx, kStoredValueKind, a.AID, QStringLiteral("该优惠种类已经有会员在使用，不能删除！"));
+    });
+}
+
+std::int32_t deleteCountType(CallContext& ctx, args::DeleteDeGree_CardByID& a) {
+    return answered(ctx, [&] {
+        deleteType(ctx, kCountKind, a.AID, QStringLiteral("该计次卡类型已经有会员在使用，不能删除！"));
+    });
+}
+
+// Every row of a type table, in the order of their ids (the order they were added in).
+DataSet allTypes(CallContext& ctx, const CardKind& k) {
+    return ctx.db.query(std::string("select * from ") + k.table + " order by id");
+}
+
+std::int32_t getAllLevels(CallContext& ctx, args::GetAllRebate_CardInfo& a) {
+    a.v1 = RemoteVariant(allTypes(ctx, kLevelKind));
+    return kOk;
+}
+
+std::int32_t getAllStoredValueTypes(CallContext& ctx, args::GetAllBank_Cardnfo& a) {
+    a.v1 = RemoteVariant(allTypes(ctx, kStoredValueKind));
+    return kOk;
+}
+
+std::int32_t getAllCountTypes(CallContext& ctx, args::GetAllDegreeInfo& a) {
+    a.v1 = RemoteVariant(allTypes(ctx, kCountKind));
+    return kOk;
+}
+
+// One column of the type of that name: no row when there is no such type.
+DataSet typeField(CallContext& ctx, const CardKind& k, const char* column, const QString& name) {
+    return ctx.db.query(std::string("select ") + column + " from " + k.table + " where " + k.nameColumn +
+                            "=?",
+                        {name.trimmed()});
+}
+
+QString textOf(DataSet field) {
+    return field.isEmpty() ? QString() : field.field(0).asString();
+}
+
+// A number (money read as its value); `absent` when there is no such type or no value.
+double numberOf(DataSet field, double absent) {
+    return field.isEmpty() || field.field(0).isNull() ? absent : field.field(0).asFloat();
+}
+
+QString getStoredValueNote(CallContext& ctx, args::GetBzByBName& a) {
+    return textOf(typeField(ctx, kStoredValueKind, "C_Bz", a.AC_B_Name));
+}
+
+// The deposit factor; 1 (no bonus) for a name that is no type.
+double getStoredValuePercent(CallContext& ctx, args::GetPercentByBName& a) {
+    return numberOf(typeField(ctx, kStoredValueKind, "C_Percent", a.AC_B_Name), 1.0);
+}
+
+QString getCountNote(CallContext& ctx, args::GetBzByDName& a) {
+    return textOf(typeField(ctx, kCountKind, "C_Bz", a.AC_D_Name));
+}
+
+double getCountPrice(CallContext& ctx, args::GetExpenditureByDName& a) {
+    return numberOf(typeField(ctx, kCountKind, "C_Expenditure", a.AC_D_Name), 0.0);
+}
+
+std::int32_t getCountUses(CallContext& ctx, args::GetC_DegreeByDName& a) {
+    return std::int32_t(numberOf(typeField(ctx, kCountKind, "C_Degree", a.AC_D_Name), 0.0));
+}
+
+// The level's price factor; 1 (no discount) for a name that is no level, as the counter charges.
+double getLevelRate(CallContext& ctx, args::GetRebateByC_R_Name& a) {
+    return numberOf(typeField(ctx, kLevelKind, "C_Rebate", a.AC_R_Name), 1.0);
+}
+
+// The level's spending per point in whole yuan, as the points deduction divides by it; 0 for a
+// name that is no level.
+std::int32_t getLevelPointsRate(CallContext& ctx, args::GetXIntegral& a) {
+    return std::int32_t(std::trunc(numberOf(typeField(ctx, kLevelKind, "jfje", a.AName), 0.0)));
+}
+
+// What one purchase of czkxf credits back to a card of the stored-value type C_Name.
+Currency getSpendBack(CallContext& ctx, args::UpdateBank_Card& a) {
+    return checkout::spendBack(ctx.db, a.C_Name.trimmed(), a.czkxf);
+}
+
+// The level's spending per point, set from the points settings.
+std::int32_t setLevelPointsRate(CallContext& ctx, args::UpdateRebate_jfjeByID& a) {
+    return answered(ctx, [&] {
+        requireRight(ctx, RightArea::Sys_Setup, rights::kPointsRules);
+        const QString id = checkedId(a.AID);
+        if (a.Ajfje < 0) refuse(TypeRefusal::InvalidValue, QStringLiteral("多少元积一分不能小于0！"));
+        DataSet row = ctx.db.query("select C_R_Name from Rebate_Card where id=?", {id});
+        if (row.isEmpty())
+            refuse(TypeRefusal::RowGone, QStringLiteral("折扣卡等级（编号“%1”）已经不存在！").arg(id));
+        ctx.db.execute("update Rebate_Card set jfje=? where id=?", {double(a.Ajfje), id});
+        writeWorkLog(
+            ctx.db,
+            QStringLiteral("设置等级积分：%1每消费%2元积1分").arg(row.field(0).asString()).arg(a.Ajfje),
+            operatorOf(ctx));
+    });
+}
+
 // Every member with AutoUp moves to the level of his band.
 std::int32_t applyLevelUpgradeMethod(CallContext& ctx, args::ApplyLevelUpgrade& a) {
     try {
@@ -282,6 +434,21 @@ void registerCardTypeMethods(MethodTable& t) {
     addTypeMethod<args::AddDegree_Card>(t, kCountKind, readCount, addType);
     addTypeMethod<args::UpdateDeGree_Card>(t, kCountKind, readCount, updateType);
     t.add(applyLevelUpgradeMethod);
+    t.add(deleteLevel);
+    t.add(deleteStoredValueType);
+    t.add(deleteCountType);
+    t.add(getAllLevels);
+    t.add(getAllStoredValueTypes);
+    t.add(getAllCountTypes);
+    t.add(getStoredValueNote);
+    t.add(getStoredValuePercent);
+    t.add(getCountNote);
+    t.add(getCountPrice);
+    t.add(getCountUses);
+    t.add(getLevelRate);
+    t.add(getLevelPointsRate);
+    t.add(getSpendBack);
+    t.add(setLevelPointsRate);
 }
 
 } // namespace vs::server

@@ -2,12 +2,15 @@
 // GetIntegerSettings, the member auto-numbering (SaveMemberAutoCodeSet, GetAutoCode),
 // ClearDatabase and the operation log (GetLog). Saving needs the other-settings right, clearing the
 // database is admin's alone, reading the log needs 查看日志; each change is one transaction with
-// its Log_Work row.
+// its Log_Work row. The counter's switches are also read one at a time (GetMinusStock, ...), and
+// the points rules are saved whole by SaveSettings_JF, which needs 积分设置.
 
+#include "common/datetext.h"
 #include "common/operationlog.h"
 #include "server/core/callerrights.h"
 #include "server/core/clientsql.h"
 #include "server/core/methodsupport.h"
+#include "server/members/money.h"
 #include "server/methods/methods.h"
 #include "server/settings/cleardata.h"
 #include "server/settings/shopsettings.h"
@@ -114,6 +117,53 @@ std::int32_t getLog(CallContext& ctx, args::GetLog& a) {
     }
 }
 
+// ---- the counter's switches, one at a time -----------------------------------------------------
+
+// One column of the settings row; empty (false, 0) when the row is missing.
+QVariant shopSetting(CallContext& ctx, const char* column) {
+    return ctx.db.scalar(std::string("select ") + column + " from Sys_Setup");
+}
+
+bool shopFlag(CallContext& ctx, const char* column) {
+    const QVariant v = shopSetting(ctx, column);
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+bool getMinusStock(CallContext& ctx, args::GetMinusStock&) {
+    return shopFlag(ctx, "MinusStock");
+}
+
+bool getIntConsume(CallContext& ctx, args::GetInt_Consume&) {
+    return shopFlag(ctx, "Int_Consume");
+}
+
+bool isClearMember(CallContext& ctx, args::IsClearMember&) {
+    return shopFlag(ctx, "Clear_Member");
+}
+
+// Points that pay one yuan.
+std::int32_t getIntegral(CallContext& ctx, args::GetIntegral&) {
+    return std::int32_t(shopSetting(ctx, "Integral").toLongLong());
+}
+
+// When points are earned: 0 at recharge, 1 at consumption, 2 both.
+std::int32_t getMIntegerSet(CallContext& ctx, args::GetMIntegerSet&) {
+    return std::int32_t(ctx.db.scalar("select Formula from Integral").toLongLong());
+}
+
+// Whether today's sales earn double points.
+bool getDoubleIntegralSet(CallContext& ctx, args::GetDoubleIntegralSet&) {
+    return members::doublePointsOn(ctx.db, todayText());
+}
+
+std::int32_t saveSettingsJf(CallContext& ctx, args::SaveSettings_JF& a) {
+    const settings::PointsSettings s{a.b1, a.d1, a.b2, a.d2, a.d3, a.b3, a.s1, a.s2, a.i1, a.b4, a.i2};
+    return withCode(ctx, [&] {
+        requireRight(ctx, RightArea::Sys_Setup, rights::kPointsRules);
+        writeWorkLog(ctx.db, settings::savePoints(ctx.db, s), signedInOperator(ctx));
+    });
+}
+
 } // namespace
 
 void registerSettingsMethods(MethodTable& t) {
@@ -128,6 +178,13 @@ void registerSettingsMethods(MethodTable& t) {
     t.add(getAutoCode);
     t.add(clearDatabase);
     t.add(getLog);
+    t.add(getMinusStock);
+    t.add(getIntConsume);
+    t.add(isClearMember);
+    t.add(getIntegral);
+    t.add(getMIntegerSet);
+    t.add(getDoubleIntegralSet);
+    t.add(saveSettingsJf);
 }
 
 } // namespace vs::server

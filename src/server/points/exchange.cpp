@@ -188,6 +188,11 @@ ExchangeOrder exchangeOrderFromPacket(const QString& card, const QString& operat
     return order;
 }
 
+void checkGiftStock(db::Connection& db, const ExchangeOrder& order, bool allowNegativeStock) {
+    checkQuantities(order);
+    checkStock(order, readGifts(db, order), allowNegativeStock);
+}
+
 bool shopAllowsNegativeStock(db::Connection& db) {
     DataSet s = db.query("select MinusStock from Sys_Setup");
     return !s.isEmpty() && s.field(0).asBoolean();

@@ -37,6 +37,10 @@ struct ExchangeDone {
     QString logText;
 };
 
+// Refuses (members::Refused, as exchangeGifts would) an order whose gifts do not exist, cannot be
+// exchanged, come in a quantity below 1 or, unless allowNegativeStock, lack stock; changes nothing.
+void checkGiftStock(db::Connection& db, const ExchangeOrder& order, bool allowNegativeStock);
+
 // Saves the exchange inside the caller's transaction. Throws members::Refused (nothing written)
 // for the walk-in customer, an unknown or disabled card, no lines, a quantity below 1, goods that
 // do not exist or cannot be exchanged, points that do not cover the sum, and, unless

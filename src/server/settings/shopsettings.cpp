@@ -1,9 +1,11 @@
 #include "server/settings/shopsettings.h"
 
+#include "common/currency.h"
 #include "common/refusals.h"
 #include "common/walkin.h"
 #include "server/rules/refusal.h"
 
+#include <QDate>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -42,11 +44,11 @@ constexpr int kLongestAutoCode = 9;
 
 using Assignment = std::pair<const char*, db::SqlParam>;
 
-// The settings table has one row; a database that lost it gets one with the defaults.
-void updateSettings(db::Connection& db, const std::vector<Assignment>& assignments) {
-    if (db.scalar("select count(*) from Sys_Setup").toInt() == 0)
-        db.execute("insert into Sys_Setup(AutoCode) values(-1)");
-    std::string sql = "update Sys_Setup set ";
+// Each settings table has one row; a database that lost it gets one with the defaults.
+void updateRow(db::Connection& db, const std::string& table, const std::string& insertDefaults,
+               const std::vector<Assignment>& assignments) {
+    if (db.scalar("select count(*) from " + table).toInt() == 0) db.execute(insertDefaults);
+    std::string sql = "update " + table + " set ";
     db::SqlParams params;
     for (const auto& [column, value] : assignments) {
         if (!params.empty()) sql += ',';
@@ -54,6 +56,18 @@ void updateSettings(db::Connection& db, const std::vector<Assignment>& assignmen
         params.push_back(value);
     }
     db.execute(sql, params);
+}
+
+void updateSettings(db::Connection& db, const std::vector<Assignment>& assignments) {
+    updateRow(db, "Sys_Setup", "insert into Sys_Setup(AutoCode) values(-1)", assignments);
+}
+
+// A day of the double-points period: a real "yyyy-MM-dd" date.
+QString checkedDay(const QString& text, const QString& what) {
+    const QString day = text.trimmed();
+    const QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) badSetting(QStringLiteral("%1“%2”不是正确的日期！").arg(what, day));
+    return day;
 }
 
 QString onOff(bool on) {
@@ -128,6 +142,45 @@ QString saveAutoCode(db::Connection& db, int on, int length) {
     return QStringLiteral("保存会员自动编号设置：%1，%2位").arg(onOff(on == 1)).arg(length);
 }
 
+QString savePoints(db::Connection& db, const PointsSettings& s) {
+    if (s.formula < 0 || s.formula > 2)
+        badSetting(QStringLiteral("积分方式必须是储值时积分、消费时积分或储值消费都积分！"));
+    if (s.mode != 1 && s.mode != 2)
+        badSetting(QStringLiteral("积分方式必须是按消费金额积分或按会员等级积分！"));
+    Currency perPoint;
+    if (s.bySpending) {
+        if (!std::isfinite(s.perPoint) || s.perPoint < 0 || s.perPoint > double(kMaxPointsPerYuan))
+            badSetting(QStringLiteral("多少元积1分必须是不小于0的数字！"));
+        perPoint = Currency::fromDouble(s.perPoint);
+    }
+    const QString pointsWhy = QStringLiteral("介绍人积分和推荐奖励积分必须是不小于0的整数！");
+    const std::int64_t every = s.multilayer ? wholeIn(s.introducerEvery, 0, kMaxPointsPerYuan, pointsWhy) : 0;
+    const std::int64_t rewards = s.multilayer ? wholeIn(s.rewards, 0, kMaxPointsPerYuan, pointsWhy) : 0;
+    QString first = s.firstDay.trimmed(), last = s.lastDay.trimmed();
+    if (s.doublePoints) {
+        first = checkedDay(first, QStringLiteral("双倍积分的起始日期"));
+        last = checkedDay(last, QStringLiteral("双倍积分的截止日期"));
+        if (first > last) badSetting(QStringLiteral("双倍积分的起始日期不能晚于截止日期！"));
+    }
+    updateRow(db, "Integral", "insert into Integral(Formula) values(1)",
+              {{"UseIntegral", s.bySpending},
+               {"Integral", perPoint},
+               {"Multilayer", s.multilayer},
+               {"Introducer", every},
+               {"Rewards", rewards},
+               {"Diploid", s.doublePoints},
+               {"DateTime1", first},
+               {"DateTime2", last},
+               {"Formula", std::int64_t(s.formula)},
+               {"UpdateGrade", s.keepLevel},
+               {"Integral_Mod", std::int64_t(s.mode)}});
+    QString log = QStringLiteral("保存积分设置：消费积分%1").arg(onOff(s.bySpending));
+    if (s.bySpending) log += QStringLiteral("（每消费%1元积1分）").arg(perPoint.toString(2));
+    log += QStringLiteral("，多级积分%1，双倍积分%2").arg(onOff(s.multilayer), onOff(s.doublePoints));
+    if (s.doublePoints) log += QStringLiteral("（%1至%2）").arg(first, last);
+    return log;
+}
+
 DataSet otherSettings(db::Connection& db) {
     return db.query("select * from Sys_Setup");
 }
@@ -152,7 +205,8 @@ std::int64_t nextAutoCode(db::Connection& db) {
         const QString card = cards.field(0).asString();
         inUse.insert(card);
         // The walk-in card is no number given out.
-        if (card != kWalkInCard && allDigits(card)) largest = std::max<std::int64_t>(largest, card.toLongLong());
+        if (card != kWalkInCard && allDigits(card))
+            largest = std::max<std::int64_t>(largest, card.toLongLong());
     }
     const std::int64_t top = std::int64_t(std::pow(10, length)) - 1;
     for (std::int64_t n = largest + 1; n <= top; ++n)

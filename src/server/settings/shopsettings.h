@@ -37,11 +37,26 @@ struct CardSettings {
     QString scrambledCode;
 };
 
+// The points rules (the Integral row) as the points settings screen sets them; the voucher rule
+// (Djq_jf) is kept as it is.
+struct PointsSettings {
+    bool bySpending = false; // UseIntegral
+    double perPoint = 0;     // Integral: spending per point; saved as 0 when bySpending is off
+    bool multilayer = false;
+    double introducerEvery = 0, rewards = 0; // saved as 0 when multilayer is off
+    bool doublePoints = false;               // Diploid
+    QString firstDay, lastDay;               // "yyyy-MM-dd"; checked when doublePoints is on
+    int formula = 1;                         // 0 at recharge, 1 at consumption, 2 both
+    bool keepLevel = false;                  // UpdateGrade
+    int mode = 1;                            // Integral_Mod: 1 by amount, 2 by member level
+};
+
 QString saveReminders(db::Connection& db, const ReminderSettings& s);
 QString saveConsume(db::Connection& db, const ConsumeSettings& s);
 QString saveLookup(db::Connection& db, const LookupSettings& s);
 QString saveCards(db::Connection& db, const CardSettings& s);
 QString saveAutoCode(db::Connection& db, int on, int length);
+QString savePoints(db::Connection& db, const PointsSettings& s);
 
 // The one settings row, every column.
 DataSet otherSettings(db::Connection& db);
