@@ -43,6 +43,12 @@ enum class Refusal : int {
     AutoCodeFull = -44,
     // Reports.
     NotACondition = -51,
+    // Members' typed methods, and the sale and gift lists a counter keeps on the server.
+    MemberRefused = -61,
+    PaymentRefused = -62,
+    MemberDisabled = -63,
+    GoodsUnavailable = -64,
+    BadPicture = -65,
 };
 
 // The reason of a refusal code for "服务器返回提示！"; empty for a code that is none of these.

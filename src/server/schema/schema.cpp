@@ -226,6 +226,19 @@ std::vector<Table> defineTables() {
                            decimal("Exchange_Amount"), integer("Exchange_Integral"),
                            text("Exchange_Bz", kRemark), text("U_Name", kName)},
                           {{{"M_id"}}, {{"Date_Time"}, false, kDayChars}}));
+    // A sale list a counter keeps on the server while it rings up a member's goods, one per
+    // member and operator, until the sale is saved or the list is cleared.
+    t.push_back(makeTable("Consume_List",
+                          {autoKey("id"), text("M_id", kCode), text("U_Name", kName), text("G_id", kCode),
+                           money("Price"), withDefault(decimal("Rebate"), "1"), decimal("Amount"),
+                           money("Member_Price"), money("Profit"), text("Date_Time", kCode)},
+                          {{{"M_id", "U_Name"}}}));
+    // The same for the gifts a member is about to take for his points.
+    t.push_back(makeTable("Exchange_List",
+                          {autoKey("id"), text("M_id", kCode), text("U_Name", kName), text("G_id", kCode),
+                           decimal("Exchange_Amount"), integer("Exchange_Integral"), money("Cost_Price"),
+                           text("Exchange_Bz", kRemark), text("Date_Time", kCode)},
+                          {{{"M_id", "U_Name"}}}));
     t.push_back(makeTable("M_Remind",
                           {autoKey("id"), text("M_id", kCode), integer("Remind_Type"),
                            text("Remind_DateTime", kCode), text("Remind_bz", kName), memo("Remind_Content")},

@@ -89,6 +89,9 @@ const std::vector<TableClearing>& clearingRules() {
         {"Tel_Record", Clearing::BusinessRecord, "Date_Time"},
         // Reminders are dated by when they fall due, and the operation log is the trail of the
         // clearing itself: both go only with the whole database.
+        // Lists being rung up go with the whole database; they are no record of business.
+        {"Consume_List", Clearing::Initialised, {}},
+        {"Exchange_List", Clearing::Initialised, {}},
         {"M_Remind", Clearing::Initialised, {}},
         {"Log_Work", Clearing::Initialised, {}},
         {"Users", Clearing::Operators, {}},
