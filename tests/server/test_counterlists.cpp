@@ -34,20 +34,27 @@ protected:
     static inline const QString kOtherClient = QStringLiteral("TESTCL-0002");
 
     // A call from the other counter, where "other" is signed in.
-    std::int32_t callFromOther(MethodId id, std::vector<WireValue> args) {
+    Answer answerFromOther(MethodId id, std::vector<WireValue> args) {
         auto lease = database->acquire();
         CallContext ctx{methodInfo(id), kOtherClient, *lease, sessions};
-        return std::get<std::int32_t>((*table.find(id))(ctx, args));
+        const WireValue r = (*table.find(id))(ctx, args);
+        return {std::get<std::int32_t>(r), std::move(args)};
+    }
+    std::int32_t callFromOther(MethodId id, std::vector<WireValue> args) {
+        return answerFromOther(id, std::move(args)).code;
     }
 
     std::int32_t addLine(const char* card, const char* goods, double quantity, double price = 3.5,
                          double rebate = 0.8, double memberPrice = 2.8) {
-        return call(MethodId::AddConsumList, {QString(card), QStringLiteral("admin"), QString(goods), price, rebate,
-                                              quantity, memberPrice, 2.0})
+        return call(MethodId::AddConsumList, {QString(card), QStringLiteral("admin"), QString(goods), price,
+                                              rebate, quantity, memberPrice, 2.0})
             .code;
     }
-    DataSet lines(const char* card, const char* operatorName = "admin") {
-        const Answer a = call(MethodId::GetXfxm, {RemoteVariant(), QString(card), QString(operatorName)});
+    // The card's list of the operator signed in (admin here, "other" on the other counter).
+    DataSet lines(const char* card, bool onOtherCounter = false) {
+        std::vector<WireValue> args{RemoteVariant(), QString(card), QStringLiteral("admin")};
+        const Answer a =
+            onOtherCounter ? answerFromOther(MethodId::GetXfxm, args) : call(MethodId::GetXfxm, args);
         EXPECT_EQ(a.code, 0);
         return std::get<RemoteVariant>(a.args.at(0)).packet();
     }
@@ -85,7 +92,7 @@ TEST_P(CounterLists, ASaleListIsKeptPerMemberAndOperatorAndReadsAsSaleLines) {
     EXPECT_DOUBLE_EQ(l.field(u"Profit").asFloat(), 2);
     l.next();
     EXPECT_DOUBLE_EQ(l.field(u"tsje").asFloat(), 75); // special goods: the line total
-    EXPECT_EQ(lines("00001", "other").rowCount(), 1);
+    EXPECT_EQ(lines("00001", true).rowCount(), 1);
 
     ASSERT_EQ(call(MethodId::UpdateConsumListByID, {first, 4.0, 0.5, 3.0, 2.0}).code, 0);
     l = lines("00001");
@@ -95,15 +102,16 @@ TEST_P(CounterLists, ASaleListIsKeptPerMemberAndOperatorAndReadsAsSaleLines) {
     EXPECT_EQ(lines("00001").rowCount(), 1);
     ASSERT_EQ(call(MethodId::ClearConsumList, {QStringLiteral("00001"), QStringLiteral("admin")}).code, 0);
     EXPECT_EQ(lines("00001").rowCount(), 0);
-    EXPECT_EQ(lines("00001", "other").rowCount(), 1); // another counter's list stays
+    EXPECT_EQ(lines("00001", true).rowCount(), 1); // another counter's list stays
     EXPECT_EQ(lines("88888888").rowCount(), 1);
 }
 
 TEST_P(CounterLists, SaleListLinesAgainstTheRulesAreRefused) {
     const std::int32_t line = addLine("00001", "G1", 1);
     ASSERT_GT(line, 0);
-    const int otherLine = callFromOther(MethodId::AddConsumList, {QStringLiteral("00001"), QString(),
-                                                                  QStringLiteral("G1"), 1.0, 1.0, 1.0, 1.0, 0.0});
+    const int otherLine =
+        callFromOther(MethodId::AddConsumList,
+                      {QStringLiteral("00001"), QString(), QStringLiteral("G1"), 1.0, 1.0, 1.0, 1.0, 0.0});
     ASSERT_GT(otherLine, 0);
     struct Case {
         const char* what;
@@ -123,20 +131,24 @@ TEST_P(CounterLists, SaleListLinesAgainstTheRulesAreRefused) {
         {"negative rate", "00001", "G1", 1, 1, -0.5, 1, Refusal::InvalidValue},
     };
     for (const auto& c : adds)
-        EXPECT_EQ(addLine(c.card, c.goods, c.quantity, c.price, c.rebate, c.memberPrice), int(c.code)) << c.what;
-    EXPECT_EQ(call(MethodId::UpdateConsumListByID, {line, 1.0, 1.0, -1.0, 1.0}).code, int(Refusal::InvalidValue));
+        EXPECT_EQ(addLine(c.card, c.goods, c.quantity, c.price, c.rebate, c.memberPrice), int(c.code))
+            << c.what;
+    EXPECT_EQ(call(MethodId::UpdateConsumListByID, {line, 1.0, 1.0, -1.0, 1.0}).code,
+              int(Refusal::InvalidValue));
     EXPECT_EQ(call(MethodId::UpdateConsumListByID, {std::int32_t(otherLine), 1.0, 1.0, 1.0, 1.0}).code,
               int(Refusal::RowGone)); // another operator's line
     EXPECT_EQ(call(MethodId::DeleteConsumListByID, {std::int32_t(otherLine)}).code, int(Refusal::RowGone));
     EXPECT_EQ(call(MethodId::DeleteConsumListByID, {std::int32_t(9999)}).code, int(Refusal::RowGone));
     EXPECT_EQ(count("select count(*) from Consume_List"), 2);
-    EXPECT_DOUBLE_EQ(scalar("select Amount from Consume_List where id=?", {std::int64_t(line)}).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(scalar("select Amount from Consume_List where id=?", {std::int64_t(line)}).toDouble(),
+                     1);
 }
 
 TEST_P(CounterLists, AGiftListCountsTheGoodsPointsAndRefusesWhatCannotBeExchanged) {
     const std::int32_t gift = addGift("G1", 1.5);
     ASSERT_GT(gift, 0);
-    DataSet g = row("select Exchange_Amount,Exchange_Integral,Cost_Price,Exchange_Bz,U_Name from Exchange_List");
+    DataSet g =
+        row("select Exchange_Amount,Exchange_Integral,Cost_Price,Exchange_Bz,U_Name from Exchange_List");
     EXPECT_DOUBLE_EQ(g.field(u"Exchange_Amount").asFloat(), 1.5);
     EXPECT_EQ(g.field(u"Exchange_Integral").asInteger(), 10); // 1.5 × 7, not what the counter said
     EXPECT_EQ(g.field(u"Cost_Price").asCurrency(), Currency::fromYuan(2));
@@ -161,8 +173,9 @@ TEST_P(CounterLists, AGiftListCountsTheGoodsPointsAndRefusesWhatCannotBeExchange
         EXPECT_EQ(addGift(c.goods, c.quantity, c.card), c.code) << c.what;
     EXPECT_EQ(count("select count(*) from Exchange_List"), 1);
 
-    const int others = callFromOther(MethodId::AddExchangeList, {QStringLiteral("G1"), 1.0, 0.0,
-                                                                 QStringLiteral("00001"), QString(), 0.0, QString()});
+    const int others =
+        callFromOther(MethodId::AddExchangeList,
+                      {QStringLiteral("G1"), 1.0, 0.0, QStringLiteral("00001"), QString(), 0.0, QString()});
     ASSERT_GT(others, 0);
     EXPECT_EQ(call(MethodId::DeleteExchangeById, {std::int32_t(others)}).code, int(Refusal::RowGone));
     ASSERT_GT(addGift("G1", 2), 0);

@@ -29,20 +29,63 @@ struct NewMember {
 
     std::vector<WireValue> args() const {
         const QString none;
-        return {id,          name,  none,       QStringLiteral("2026-01-02"), level, storedValue, countType, tel,
-                none,        credentials,       QStringLiteral("备注"), QStringLiteral("男"), QStringLiteral("03-04"),
-                none,        password,          QStringLiteral("admin"), introducer, QStringLiteral("2026-12-01"),
-                QStringLiteral("总店"), QStringLiteral("X9"), QStringLiteral("小李"), points, uses, state,
-                std::int32_t(0), std::int32_t(1), balance, consume, 12.5, true};
+        return {id,
+                name,
+                none,
+                QStringLiteral("2026-01-02"),
+                level,
+                storedValue,
+                countType,
+                tel,
+                none,
+                credentials,
+                QStringLiteral("备注"),
+                QStringLiteral("男"),
+                QStringLiteral("03-04"),
+                none,
+                password,
+                QStringLiteral("admin"),
+                introducer,
+                QStringLiteral("2026-12-01"),
+                QStringLiteral("总店"),
+                QStringLiteral("X9"),
+                QStringLiteral("小李"),
+                points,
+                uses,
+                state,
+                std::int32_t(0),
+                std::int32_t(1),
+                balance,
+                consume,
+                12.5,
+                true};
     }
 };
 
 std::vector<WireValue> updateArgs(const QString& id, const QString& name, const QString& level,
                                   const QString& storedValue, const QString& password) {
     const QString none;
-    return {id,   none, name, QStringLiteral("2026-01-02"), level, storedValue, none, password, none,
-            QStringLiteral("女"), QStringLiteral("05-06"), QStringLiteral("13900000000"), none, none, none, none,
-            none, QStringLiteral("admin"), false, std::int32_t(1), std::int32_t(1)};
+    return {id,
+            none,
+            name,
+            QStringLiteral("2026-01-02"),
+            level,
+            storedValue,
+            none,
+            password,
+            none,
+            QStringLiteral("女"),
+            QStringLiteral("05-06"),
+            QStringLiteral("13900000000"),
+            none,
+            none,
+            none,
+            none,
+            none,
+            QStringLiteral("admin"),
+            false,
+            std::int32_t(1),
+            std::int32_t(1)};
 }
 
 class TypedMemberFixture : public test::MethodFixture {
@@ -57,14 +100,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MethodFixture::SetUp());
         exec("insert into Bank_Card(id,C_B_Name,C_Percent) values('B1','储值金卡',1)");
         exec("insert into Degree_Card(id,C_D_Name,C_Expenditure,C_Degree) values('D1','十次卡',100,10)");
-        ASSERT_EQ(call(MethodId::AddMember, NewMember{.id = "00001", .name = QStringLiteral("张三"),
+        ASSERT_EQ(call(MethodId::AddMember, NewMember{.id = "00001",
+                                                      .name = QStringLiteral("张三"),
                                                       .storedValue = QStringLiteral("储值金卡"),
                                                       .credentials = "3301"}
                                                 .args())
                       .code,
                   0);
-        ASSERT_EQ(call(MethodId::AddChildMember, {QStringLiteral("00001"), QStringLiteral("10001\r\n10002")}).code,
-                  0);
+        ASSERT_EQ(
+            call(MethodId::AddChildMember, {QStringLiteral("00001"), QStringLiteral("10001\r\n10002")}).code,
+            0);
     }
 
     Currency balanceOf(const QString& card) {
@@ -83,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Backends, TypedMembers, test::kBackends, test::backendN
 
 TEST_P(TypedMembers, AMemberIsAddedAndUpdatedByTheFormsRules) {
     const Answer added = call(MethodId::AddMember, NewMember{.id = " 00002 ",
-                                                            .storedValue = QStringLiteral("储值金卡"),
-                                                            .countType = QStringLiteral("十次卡"),
-                                                            .password = " 1234 ",
-                                                            .introducer = "00001",
-                                                            .points = 30,
-                                                            .uses = 5,
-                                                            .balance = 50.25,
-                                                            .consume = 999}
+                                                             .storedValue = QStringLiteral("储值金卡"),
+                                                             .countType = QStringLiteral("十次卡"),
+                                                             .password = " 1234 ",
+                                                             .introducer = "00001",
+                                                             .points = 30,
+                                                             .uses = 5,
+                                                             .balance = 50.25,
+                                                             .consume = 999}
                                                        .args());
     ASSERT_EQ(added.code, 0);
     DataSet m = row("select M_Name,M_Shorthand,M_Money,M_Integral,M_Degree,M_Consume,Remain_Money,EndConsume,"
@@ -112,12 +157,14 @@ TEST_P(TypedMembers, AMemberIsAddedAndUpdatedByTheFormsRules) {
 
     exec("update Member set OpenID='wx1',NickName='阿五' where M_id='00001'");
     const QString hash = scalar("select M_Pass from Member where M_id='00001'").toString();
-    ASSERT_EQ(call(MethodId::UpdateMemberByID, updateArgs(" 00001 ", QStringLiteral("张三丰"), QStringLiteral("普通会员"),
-                                                          QStringLiteral("储值金卡"), QString()))
+    ASSERT_EQ(call(MethodId::UpdateMemberByID,
+                   updateArgs(" 00001 ", QStringLiteral("张三丰"), QStringLiteral("普通会员"),
+                              QStringLiteral("储值金卡"), QString()))
                   .code,
               0);
-    DataSet u = row("select M_Name,M_Sex,M_Tel,M_State,BirState,AutoUp,OpenID,NickName,M_Pass,M_Credentials from "
-                    "Member where M_id='00001'");
+    DataSet u =
+        row("select M_Name,M_Sex,M_Tel,M_State,BirState,AutoUp,OpenID,NickName,M_Pass,M_Credentials from "
+            "Member where M_id='00001'");
     EXPECT_EQ(u.field(u"M_Name").asString(), QStringLiteral("张三丰"));
     EXPECT_EQ(u.field(u"M_Tel").asString(), QStringLiteral("13900000000"));
     EXPECT_EQ(u.field(u"M_State").asInteger(), 1);
@@ -126,8 +173,9 @@ TEST_P(TypedMembers, AMemberIsAddedAndUpdatedByTheFormsRules) {
     EXPECT_EQ(u.field(u"NickName").asString(), QStringLiteral("阿五"));
     EXPECT_EQ(u.field(u"M_Pass").asString(), hash);
     EXPECT_EQ(count("select count(*) from Child_Member where M_ID='00001'"), 2);
-    ASSERT_EQ(call(MethodId::UpdateMemberByID, updateArgs("00001", QStringLiteral("张三丰"), QStringLiteral("普通会员"),
-                                                          QString(), QStringLiteral("abc")))
+    ASSERT_EQ(call(MethodId::UpdateMemberByID,
+                   updateArgs("00001", QStringLiteral("张三丰"), QStringLiteral("普通会员"), QString(),
+                              QStringLiteral("abc")))
                   .code,
               0);
     EXPECT_NE(scalar("select M_Pass from Member where M_id='00001'").toString(), hash);
@@ -144,12 +192,15 @@ TEST_P(TypedMembers, MemberSavesAgainstTheRulesAnswerTheirCodeAndChangeNothing) 
         {"card is a sub-card", {.id = "10002"}, Refusal::NumberInUse},
         {"no card type at all", {.id = "00003", .level = ""}, Refusal::MemberRefused},
         {"unknown level", {.id = "00003", .level = QStringLiteral("金卡")}, Refusal::MemberRefused},
-        {"unknown count type", {.id = "00003", .countType = QStringLiteral("百次卡")}, Refusal::MemberRefused},
+        {"unknown count type",
+         {.id = "00003", .countType = QStringLiteral("百次卡")},
+         Refusal::MemberRefused},
         {"empty card", {.id = " "}, Refusal::MemberRefused},
         {"empty name", {.id = "00003", .name = " "}, Refusal::MemberRefused},
         {"document number taken", {.id = "00003", .credentials = "3301"}, Refusal::MemberRefused},
         {"unknown introducer", {.id = "00003", .introducer = "77777"}, Refusal::MemberRefused},
-        {"negative balance", {.id = "00003", .storedValue = QStringLiteral("储值金卡"), .balance = -1},
+        {"negative balance",
+         {.id = "00003", .storedValue = QStringLiteral("储值金卡"), .balance = -1},
          Refusal::MemberRefused},
         {"negative points", {.id = "00003", .points = -1}, Refusal::InvalidValue},
     };
@@ -170,11 +221,13 @@ TEST_P(TypedMembers, MemberSavesAgainstTheRulesAnswerTheirCodeAndChangeNothing) 
 TEST_P(TypedMembers, PhotosAreStoredAndClearedByEveryPhotoMethod) {
     const QByteArray jpeg("\xFF\xD8\xFF\xE0photo", 9);
     auto picture = [&] { return scalar("select M_Picture from Member where M_id='00001'"); };
-    EXPECT_EQ(call(MethodId::UpdateMemberPictureByID, {QStringLiteral("00001"), RemoteVariant(jpeg)}).code, 0);
+    EXPECT_EQ(call(MethodId::UpdateMemberPictureByID, {QStringLiteral("00001"), RemoteVariant(jpeg)}).code,
+              0);
     EXPECT_EQ(picture().toByteArray(), jpeg);
     EXPECT_EQ(call(MethodId::ClearMemberPictureByID, {QStringLiteral("00001")}).code, 0);
     EXPECT_TRUE(picture().isNull());
-    ASSERT_EQ(call(MethodId::UpdateMemberPictureByID, {QStringLiteral("00001"), RemoteVariant(jpeg)}).code, 0);
+    ASSERT_EQ(call(MethodId::UpdateMemberPictureByID, {QStringLiteral("00001"), RemoteVariant(jpeg)}).code,
+              0);
     const Answer cleared = call(MethodId::Clear_Image, {QString(), QStringLiteral(" 00001 ")});
     EXPECT_EQ(cleared.code, 0);
     EXPECT_TRUE(picture().isNull());
@@ -189,10 +242,12 @@ TEST_P(TypedMembers, PhotosAreStoredAndClearedByEveryPhotoMethod) {
         {"99999", RemoteVariant(jpeg), Refusal::UnknownCard},
         {"88888888", RemoteVariant(jpeg), Refusal::DefaultMember},
         {"00001", RemoteVariant(tooLarge), Refusal::BadPicture},
-        {"00001", RemoteVariant(DataSet({{QStringLiteral("x"), FieldType::Integer, 0}})), Refusal::BadPicture},
+        {"00001", RemoteVariant(DataSet({{QStringLiteral("x"), FieldType::Integer, 0}})),
+         Refusal::BadPicture},
     };
     for (const auto& c : refused)
-        EXPECT_EQ(call(MethodId::UpdateMemberPictureByID, {QString(c.card), c.picture}).code, int(c.code)) << c.card;
+        EXPECT_EQ(call(MethodId::UpdateMemberPictureByID, {QString(c.card), c.picture}).code, int(c.code))
+            << c.card;
     EXPECT_TRUE(picture().isNull());
     const Answer unknown = call(MethodId::Clear_Image, {QString(), QStringLiteral("99999")});
     EXPECT_EQ(unknown.code, 1);
@@ -207,13 +262,12 @@ TEST_P(TypedMembers, SubCardsAreAddedCheckedListedAndLeadToTheMainCard) {
         const char* subs;
         Refusal code;
     } refused[] = {
-        {"00002", "10001", Refusal::NumberInUse},    // another member's sub-card
-        {"00001", "10001", Refusal::NumberInUse},    // already his
-        {"00002", "00001", Refusal::NumberInUse},    // a member's card
-        {"00002", "00002", Refusal::NumberInUse},    // his own card
+        {"00002", "10001", Refusal::NumberInUse},        // another member's sub-card
+        {"00001", "10001", Refusal::NumberInUse},        // already his
+        {"00002", "00001", Refusal::NumberInUse},        // a member's card
+        {"00002", "00002", Refusal::NumberInUse},        // his own card
         {"00002", "20001\n20001", Refusal::NumberInUse}, // listed twice
-        {"00002", " \r\n", Refusal::EmptyNumber},
-        {"99999", "20001", Refusal::UnknownCard},
+        {"00002", " \r\n", Refusal::EmptyNumber},        {"99999", "20001", Refusal::UnknownCard},
         {"88888888", "20001", Refusal::DefaultMember},
     };
     for (const auto& c : refused)
@@ -223,7 +277,8 @@ TEST_P(TypedMembers, SubCardsAreAddedCheckedListedAndLeadToTheMainCard) {
 
     auto check = [&](const char* subs) {
         auto lease = database->acquire();
-        CallContext ctx{methodInfo(MethodId::CheckSubMemberCard), QStringLiteral("TESTCL-0001"), *lease, sessions};
+        CallContext ctx{methodInfo(MethodId::CheckSubMemberCard), QStringLiteral("TESTCL-0001"), *lease,
+                        sessions};
         std::vector<WireValue> args{QString(subs)};
         return std::get<bool>((*table.find(MethodId::CheckSubMemberCard))(ctx, args));
     };
@@ -243,7 +298,8 @@ TEST_P(TypedMembers, SubCardsAreAddedCheckedListedAndLeadToTheMainCard) {
 
     auto nameOf = [&](const char* card) {
         auto lease = database->acquire();
-        CallContext ctx{methodInfo(MethodId::GetMemberNameByID), QStringLiteral("TESTCL-0001"), *lease, sessions};
+        CallContext ctx{methodInfo(MethodId::GetMemberNameByID), QStringLiteral("TESTCL-0001"), *lease,
+                        sessions};
         std::vector<WireValue> args{QString(card)};
         return std::get<QString>((*table.find(MethodId::GetMemberNameByID))(ctx, args));
     };
@@ -253,7 +309,10 @@ TEST_P(TypedMembers, SubCardsAreAddedCheckedListedAndLeadToTheMainCard) {
 }
 
 TEST_P(TypedMembers, PaymentsRaiseBalanceOrUsesAndAreRecorded) {
-    ASSERT_EQ(call(MethodId::AddMember, NewMember{.id = "00002", .countType = QStringLiteral("十次卡")}.args()).code, 0);
+    ASSERT_EQ(
+        call(MethodId::AddMember, NewMember{.id = "00002", .countType = QStringLiteral("十次卡")}.args())
+            .code,
+        0);
     auto stored = [&](const char* card, double credited, double paid) {
         return call(MethodId::StroedRecharge, {QString(card), QStringLiteral("admin"), QStringLiteral("存款"),
                                                QStringLiteral("张三"), credited, paid, 0.0, false})
@@ -294,19 +353,22 @@ TEST_P(TypedMembers, CountsAndTheMemberListFollowTheMembers) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     exec("insert into M_Consume(Consume_id,M_id,Date_Time,Consume_Degree,del_zt) values('C1','00001',?,2,0),"
          "('C2','00001',?,1,0),('C3','00001',?,1,1),('C4','00001','2020-01-01 10:00:00',1,0)",
-         {today + QStringLiteral(" 09:00:00"), today + QStringLiteral(" 10:00:00"), today + QStringLiteral(" 11:00:00")});
+         {today + QStringLiteral(" 09:00:00"), today + QStringLiteral(" 10:00:00"),
+          today + QStringLiteral(" 11:00:00")});
     EXPECT_EQ(call(MethodId::GetMemberConsumeCount, {QStringLiteral("00001")}).code, 2);
     EXPECT_EQ(call(MethodId::GetMemberConsumeCount, {QStringLiteral("00002")}).code, 0);
 
     auto list = [&](const QString& where, std::int32_t page) {
-        const Answer a =
-            call(MethodId::GetAllMemberInfo, {RemoteVariant(), where, RemoteVariant(), QString(), page, false});
+        const Answer a = call(MethodId::GetAllMemberInfo,
+                              {RemoteVariant(), where, std::monostate(), QString(), page, false});
         EXPECT_EQ(a.code, 0);
         return a.code == 0 ? std::get<RemoteVariant>(a.args.at(0)).packet() : DataSet();
     };
     DataSet all = list(QString(), 0);
     EXPECT_EQ(all.rowCount(), 151);
     EXPECT_EQ(all.field(u"M_id").asString(), QStringLiteral("00001"));
+    EXPECT_EQ(all.field(u"M_Pass").asString(), QString()); // no password: nothing to hide
+    all.next();
     EXPECT_EQ(all.field(u"M_Pass").asString(), QStringLiteral("******"));
     DataSet second = list(QString(), 2);
     ASSERT_EQ(second.rowCount(), 51);
@@ -315,7 +377,7 @@ TEST_P(TypedMembers, CountsAndTheMemberListFollowTheMembers) {
     EXPECT_EQ(list(QString(), 3).rowCount(), 0);
     for (const char* bad : {"1=1; delete from Member", "M_id in (select U_Name from Users)", "1=1 --"})
         EXPECT_EQ(call(MethodId::GetAllMemberInfo,
-                       {RemoteVariant(), QString(bad), RemoteVariant(), QString(), std::int32_t(0), false})
+                       {RemoteVariant(), QString(bad), std::monostate(), QString(), std::int32_t(0), false})
                       .code,
                   int(Refusal::NotACondition))
             << bad;
@@ -347,23 +409,30 @@ TEST_P(TypedMembers, ExistenceChecksReadOnlyTheShopsOwnColumns) {
         {{QStringLiteral("Child_Member"), QStringLiteral("C_M_ID"), QStringLiteral("10002")}, true},
         {{QStringLiteral("Goods"), QStringLiteral("S_Price"), QStringLiteral("3.50")}, true},
         {{QStringLiteral("Goods"), QStringLiteral("S_Price"), QStringLiteral("abc")}, false},
-        {{QStringLiteral("Goods"), QStringLiteral("G_State"), QStringLiteral("1"), }, true},
-        {{QStringLiteral("Goods"), QStringLiteral("G_Name"), QStringLiteral("G_State"), QStringLiteral("雪碧"),
-          QStringLiteral("true")},
+        {{
+             QStringLiteral("Goods"),
+             QStringLiteral("G_State"),
+             QStringLiteral("1"),
+         },
+         true},
+        {{QStringLiteral("Goods"), QStringLiteral("G_Name"), QStringLiteral("G_State"),
+          QStringLiteral("雪碧"), QStringLiteral("true")},
          false},
-        {{QStringLiteral("Goods"), QStringLiteral("G_Name"), QStringLiteral("G_State"), QStringLiteral("可乐"),
-          QStringLiteral("-1")},
+        {{QStringLiteral("Goods"), QStringLiteral("G_Name"), QStringLiteral("G_State"),
+          QStringLiteral("可乐"), QStringLiteral("-1")},
          true},
         {{QStringLiteral("Member"), QStringLiteral("M_id"), QStringLiteral("M_Name"), QStringLiteral("00001"),
           QStringLiteral("李四")},
          false},
-        {{QStringLiteral("Member; drop table Member"), QStringLiteral("M_id"), QStringLiteral("1")}, std::nullopt},
+        {{QStringLiteral("Member; drop table Member"), QStringLiteral("M_id"), QStringLiteral("1")},
+         std::nullopt},
         {{QStringLiteral("Member"), QStringLiteral("M_id=M_id or 1"), QStringLiteral("1")}, std::nullopt},
         {{QStringLiteral("Users"), QStringLiteral("U_Pass"), no}, std::nullopt},
         {{QStringLiteral("Member"), QStringLiteral("M_Pass"), no}, std::nullopt},
         {{QStringLiteral("Member"), QStringLiteral("M_Picture"), no}, std::nullopt},
         {{QStringLiteral("Client_Session"), QStringLiteral("AppID"), no}, std::nullopt},
-        {{QStringLiteral("Member"), QStringLiteral("M_id"), QStringLiteral("M_Pass"), QStringLiteral("00001"), no},
+        {{QStringLiteral("Member"), QStringLiteral("M_id"), QStringLiteral("M_Pass"), QStringLiteral("00001"),
+          no},
          std::nullopt},
     };
     for (const auto& c : cases)

@@ -34,7 +34,8 @@ void checkGoods(db::Connection& db, const QString& goodsId) {
     if (!g.field(u"G_State").asBoolean())
         refuse(Refusal::GoodsUnavailable, QStringLiteral("商品“%1”已经停用，不能消费！").arg(name));
     if (g.field(u"Stock_State").asInteger() == kTimedGoods)
-        refuse(Refusal::GoodsUnavailable, QStringLiteral("计时商品“%1”要在消费窗口中计时，不能加入清单！").arg(name));
+        refuse(Refusal::GoodsUnavailable,
+               QStringLiteral("计时商品“%1”要在消费窗口中计时，不能加入清单！").arg(name));
 }
 
 void checkFigures(Currency price, double rebate, std::int64_t quantity, Currency memberPrice) {
@@ -63,10 +64,11 @@ std::int64_t addListLine(db::Connection& db, const ListLine& line) {
     checkGoods(db, line.goodsId);
     checkFigures(line.price, line.rebate, line.quantity, line.memberPrice);
     if (line.unitCost < Currency()) refuse(Refusal::InvalidValue, QStringLiteral("商品的成本价不能小于0！"));
-    DataSet id = db.query("insert into Consume_List(M_id,U_Name,G_id,Price,Rebate,Amount,Member_Price,Profit,"
-                          "Date_Time) values(?,?,?,?,?,?,?,?,?) returning id",
-                          {line.member, line.operatorName, line.goodsId, line.price, line.rebate,
-                           goods::fromThousandths(line.quantity), line.memberPrice, line.unitCost, nowText()});
+    DataSet id =
+        db.query("insert into Consume_List(M_id,U_Name,G_id,Price,Rebate,Amount,Member_Price,Profit,"
+                 "Date_Time) values(?,?,?,?,?,?,?,?,?) returning id",
+                 {line.member, line.operatorName, line.goodsId, line.price, line.rebate,
+                  goods::fromThousandths(line.quantity), line.memberPrice, line.unitCost, nowText()});
     return id.field(0).asLargeInt();
 }
 
@@ -98,13 +100,12 @@ DataSet listLines(db::Connection& db, const QString& member, const QString& oper
         const double amount = rows.field(u"Amount").asFloat();
         const Currency memberPrice = rows.field(u"Member_Price").asCurrency();
         const double total = amount * memberPrice.toDouble();
-        out.appendRowValues({rows.field(u"id").asLargeInt(), rows.field(u"G_id").asString(),
-                             rows.field(u"G_Name").asString(), rows.field(u"G_Unit").asString(),
-                             rows.field(u"Price").asCurrency().toDouble(), amount, rows.field(u"Rebate").asFloat(),
-                             memberPrice.toDouble(), total,
-                             rows.field(u"Special_Goods").asBoolean() ? total : 0.0,
-                             amount * rows.field(u"G_Integral").asInteger(),
-                             rows.field(u"Profit").asCurrency().toDouble()});
+        out.appendRowValues(
+            {rows.field(u"id").asLargeInt(), rows.field(u"G_id").asString(), rows.field(u"G_Name").asString(),
+             rows.field(u"G_Unit").asString(), rows.field(u"Price").asCurrency().toDouble(), amount,
+             rows.field(u"Rebate").asFloat(), memberPrice.toDouble(), total,
+             rows.field(u"Special_Goods").asBoolean() ? total : 0.0,
+             amount * rows.field(u"G_Integral").asInteger(), rows.field(u"Profit").asCurrency().toDouble()});
     }
     out.first();
     return out;

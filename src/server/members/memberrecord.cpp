@@ -234,7 +234,8 @@ void KnownCardTypes::check(const MemberRecord& m) {
     require("Degree_Card", "C_D_Name", m.countType, QStringLiteral("计次卡类型"));
 }
 
-void KnownCardTypes::require(const char* table, const char* column, const QString& name, const QString& what) {
+void KnownCardTypes::require(const char* table, const char* column, const QString& name,
+                             const QString& what) {
     if (name.isEmpty()) return;
     const QString key = QString::fromLatin1(table) + u'\x1f' + name;
     auto known = known_.find(key);
@@ -269,7 +270,8 @@ void addSubCards(db::Connection& db, const QString& id, const QStringList& numbe
     m.subCards = numbers;
     checkSubCards(db, m);
     for (const QString& sub : numbers)
-        if (mainCardOfSubCard(db, sub) == id) refuse(QStringLiteral("子卡号“%1”已经是该会员的子卡！").arg(sub));
+        if (mainCardOfSubCard(db, sub) == id)
+            refuse(QStringLiteral("子卡号“%1”已经是该会员的子卡！").arg(sub));
     for (const QString& sub : numbers)
         db.execute("insert into Child_Member(M_ID,C_M_ID,Add_Data) values(?,?,?)", {id, sub, todayText()});
 }
@@ -278,7 +280,8 @@ bool subCardsFree(db::Connection& db, const QStringList& numbers) {
     if (numbers.isEmpty()) return false;
     QSet<QString> seen;
     for (const QString& sub : numbers) {
-        if (seen.contains(sub) || memberExists(db, sub) || !mainCardOfSubCard(db, sub).isEmpty()) return false;
+        if (seen.contains(sub) || memberExists(db, sub) || !mainCardOfSubCard(db, sub).isEmpty())
+            return false;
         seen.insert(sub);
     }
     return true;
@@ -295,8 +298,10 @@ void setPicture(db::Connection& db, const QString& id, const QByteArray& bytes, 
         db.execute("update Member set M_Picture=null where M_id=?", {id});
     else
         db.execute("update Member set M_Picture=? where M_id=?", {bytes, id});
-    writeWorkLog(db, (bytes.isEmpty() ? QStringLiteral("清除会员照片：%1") : QStringLiteral("更新会员照片：%1")).arg(id),
-                 operatorName);
+    writeWorkLog(
+        db,
+        (bytes.isEmpty() ? QStringLiteral("清除会员照片：%1") : QStringLiteral("更新会员照片：%1")).arg(id),
+        operatorName);
 }
 
 void saveMember(db::Connection& db, const MemberRecord& m) {

@@ -37,8 +37,9 @@ const schema::Column& columnNamed(const schema::Table& t, const QString& name) {
         throw Refused(Refusal::InvalidValue,
                       QStringLiteral("数据表“%1”没有名为“%2”的列！").arg(table, name.trimmed()));
     if (c->kind == schema::Kind::Binary || db::isSecretColumn(t.name, c->name))
-        throw Refused(Refusal::InvalidValue,
-                      QStringLiteral("数据表“%1”的列“%2”不能用来查找！").arg(table, QString::fromStdString(c->name)));
+        throw Refused(
+            Refusal::InvalidValue,
+            QStringLiteral("数据表“%1”的列“%2”不能用来查找！").arg(table, QString::fromStdString(c->name)));
     return *c;
 }
 

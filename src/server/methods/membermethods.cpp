@@ -46,7 +46,8 @@ std::int32_t updateImage(CallContext& ctx, args::Update_Image& a) {
     return vs::server::withReason(ctx, a.Result_Str, RefusalResult::Failed, [&] {
         const RemoteVariant& v = a.v1;
         if (v.isPacket()) throw Refused(kFailed, QStringLiteral("照片数据格式不正确！"));
-        members::setPicture(ctx.db, card, v.isBytes() ? v.bytes() : QByteArray(), operatorFor(ctx, QString()));
+        members::setPicture(ctx.db, card, v.isBytes() ? v.bytes() : QByteArray(),
+                            operatorFor(ctx, QString()));
     });
 }
 

@@ -78,7 +78,8 @@ void save(CallContext& ctx, const members::MemberRecord& m) {
     members::KnownCardTypes(ctx.db).check(m);
     members::saveMember(ctx.db, m);
     writeWorkLog(ctx.db,
-                 (m.isNew ? QStringLiteral("增加会员：%1（%2）") : QStringLiteral("修改会员：%1（%2）")).arg(m.id, m.name),
+                 (m.isNew ? QStringLiteral("增加会员：%1（%2）") : QStringLiteral("修改会员：%1（%2）"))
+                     .arg(m.id, m.name),
                  m.operatorName);
 }
 
@@ -115,7 +116,8 @@ std::int32_t updateMemberById(CallContext& ctx, args::UpdateMemberByID& a) {
         if (m.id == members::kDefaultMember)
             throw Refused(Refusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能修改！"));
         DataSet kept = ctx.db.query("select OpenID,NickName from Member where M_id=?", {m.id});
-        if (kept.isEmpty()) throw Refused(Refusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(m.id));
+        if (kept.isEmpty())
+            throw Refused(Refusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(m.id));
         m.openId = kept.field(u"OpenID").asString();
         m.nickName = kept.field(u"NickName").asString();
         m.subCards = members::subCardsOf(ctx.db, m.id);
@@ -132,7 +134,8 @@ void storePicture(CallContext& ctx, const QString& card, const RemoteVariant& v)
 
 // M_Picture holds the JPEG's bytes; nothing clears the photo.
 std::int32_t updateMemberPictureById(CallContext& ctx, args::UpdateMemberPictureByID& a) {
-    return withNegativeCode(ctx, Refusal::BadPicture, [&] { storePicture(ctx, a.AID.trimmed(), a.M_Picture); });
+    return withNegativeCode(ctx, Refusal::BadPicture,
+                            [&] { storePicture(ctx, a.AID.trimmed(), a.M_Picture); });
 }
 
 std::int32_t clearMemberPictureById(CallContext& ctx, args::ClearMemberPictureByID& a) {
@@ -244,7 +247,8 @@ QString getMemberNameById(CallContext& ctx, args::GetMemberNameByID& a) {
 }
 
 const char kMemberListSql[] =
-    "select %1 M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_Introducer,M_Money,M_Consume,"
+    "select %1 "
+    "M_id,Use_ID,M_Name,Add_Data,C_R_Name,C_B_Name,C_D_Name,M_Integral,M_Introducer,M_Money,M_Consume,"
     "M_Degree,M_Pass,AutoUp,M_State,End_Data,M_Sex,BirState,M_Birthday,M_Tel,M_Credentials,M_Address,M_Bz,"
     "Remain_Money,OpenID,NickName,C_Name,ygmc,EndConsume from Member";
 
