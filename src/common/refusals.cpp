@@ -66,6 +66,16 @@ QString refusalText(int code) {
         return QStringLiteral("该长度的会员卡号已经用完，请加大自动编号的长度！");
     case Refusal::NotACondition:
         return QStringLiteral("查询条件只能是一个条件，不能含有其它语句或注释！");
+    case Refusal::MemberRefused:
+        return QStringLiteral("会员资料不符合要求，没有保存！");
+    case Refusal::PaymentRefused:
+        return QStringLiteral("交费不符合要求，没有保存！");
+    case Refusal::MemberDisabled:
+        return QStringLiteral("该会员卡已经禁用，不能使用！");
+    case Refusal::GoodsUnavailable:
+        return QStringLiteral("商品不存在或已经停用！");
+    case Refusal::BadPicture:
+        return QStringLiteral("照片数据不正确或超过4MB，没有保存！");
     case Refusal::GoodsRefused:
         return QStringLiteral("商品资料或单据不正确，请检查后再保存！");
     case Refusal::UnknownGoods:

@@ -44,6 +44,12 @@ enum class Refusal : int {
     AutoCodeFull = -44,
     // Reports.
     NotACondition = -51,
+    // Members' typed methods, and the sale and gift lists a counter keeps on the server.
+    MemberRefused = -61,
+    PaymentRefused = -62,
+    MemberDisabled = -63,
+    GoodsUnavailable = -64,
+    BadPicture = -65,
     // Goods and stock (AddGoodsInfo, UpdateGoodsByID, DeleteGoodsByID, PurchaseGoods, ReturGoods).
     GoodsRefused = -71,
     UnknownGoods = -72,

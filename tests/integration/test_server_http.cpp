@@ -76,7 +76,6 @@ TEST(ServerHttp, BadInputGetsItsAnswerAndTheServerKeepsServing) {
         {"Exe_SQL", R"({"_parameters":[""]})", 400},
         {"GetSearchData", R"({"_parameters":["","select 1",{"packet":{"fields":"x"}}]})", 400},
         {"SaveConsume", R"({"_parameters":[)" + std::string(28, ' ') + "]}", 400},
-        {"GetMemberNameByID", R"({"_parameters":["00001"]})", 501},
     };
     for (const auto& c : cases) {
         auto r = post(server, c.method, c.body);
@@ -84,7 +83,11 @@ TEST(ServerHttp, BadInputGetsItsAnswerAndTheServerKeepsServing) {
         EXPECT_EQ(r->status, c.status) << c.body << " " << r->body;
         EXPECT_FALSE(errorText(r).empty());
     }
-    EXPECT_NE(errorText(post(server, "GetMemberNameByID", cases[5].body)).find("尚未实现"), std::string::npos);
+    // A typed lookup answers over the wire; a card nobody holds has no name.
+    auto name = post(server, "GetMemberNameByID", R"({"_parameters":["99999"]})");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->status, 200);
+    EXPECT_EQ(name->body, R"({"result":[""]})");
 
     // An oversized body is refused without reading it all.
     auto big =

@@ -460,15 +460,13 @@ void TF_SMS::changePassword() {
 void TF_SMS::saveTemplate(int which) {
     QPlainTextEdit* memo = templates[which].memo;
     const QString text = memo->toPlainText();
-    if (text.trimmed().isEmpty()) return notice(this, "短信内容不能为空,请重新输入！");
-    // Points exchange notices may carry any character.
-    if (which != 3) {
-        const ForbiddenChar bad = firstForbiddenChar(text);
-        if (bad.at >= 0) {
-            ui::MessageBox::notice(this, forbiddenCharMessage(bad.ch));
-            selectIn(memo, bad.at, 1);
-            return;
-        }
+    SmsRefusal refusal = checkSmsContent(text);
+    // Points exchange notices may carry any character: only an empty text is refused.
+    if (which == 3 && refusal.at >= 0) refusal = {};
+    if (!refusal.ok()) {
+        ui::MessageBox::notice(this, refusal.text);
+        if (refusal.at >= 0) selectIn(memo, refusal.at, 1);
+        return;
     }
     if (!Exec_SQL(smsTemplateUpdate(QString::fromLatin1(kTemplateColumns[which]), text))) return;
     *templateGlobal(which) = text;
@@ -554,7 +552,7 @@ void TF_SMS::sendGroup() {
     const QString numbersText = MemoNumbers->toPlainText();
     const QString message = MemoMessage->toPlainText();
     if (numbersText.trimmed().isEmpty()) return notice(this, "发送手机号不能为空,请重新输入！");
-    if (message.trimmed().isEmpty()) return notice(this, "短信内容不能为空,请重新输入！");
+    if (message.trimmed().isEmpty()) return ui::MessageBox::notice(this, kEmptySmsMessage);
     if (message.trimmed().size() > 120 &&
         !ui::MessageBox::question(this, QStringLiteral("短信内容过长，可能会导致内容接收不全，是否继续?")))
         return;

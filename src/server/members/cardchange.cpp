@@ -15,7 +15,7 @@ struct CardColumn {
     const char* table;
     const char* column;
 };
-constexpr std::array<CardColumn, 10> kCardColumns{{
+constexpr std::array<CardColumn, 12> kCardColumns{{
     {"M_Consume", "M_id"},
     {"StockChange", "M_id"},
     {"M_Money", "M_id"},
@@ -26,6 +26,8 @@ constexpr std::array<CardColumn, 10> kCardColumns{{
     {"Child_Member", "M_ID"},
     {"Child_Member", "C_M_ID"},
     {"Member", "M_Introducer"},
+    {"Consume_List", "M_id"},
+    {"Exchange_List", "M_id"},
 }};
 
 void checkChange(db::Connection& db, const CardChange& c) {

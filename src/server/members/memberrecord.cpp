@@ -3,6 +3,7 @@
 #include "common/callerinput.h"
 #include "common/datetext.h"
 #include "server/rules/refusal.h"
+#include "server/rules/worklog.h"
 #include "server/security/passwordhash.h"
 #include "server/text/shorthand.h"
 
@@ -227,6 +228,82 @@ QString mainCardOfSubCard(db::Connection& db, const QString& number) {
     return db.scalar("select M_ID from Child_Member where C_M_ID=?", {number}).toString();
 }
 
+void KnownCardTypes::check(const MemberRecord& m) {
+    require("Rebate_Card", "C_R_Name", m.level, QStringLiteral("会员级别"));
+    require("Bank_Card", "C_B_Name", m.storedValueType, QStringLiteral("储值卡类型"));
+    require("Degree_Card", "C_D_Name", m.countType, QStringLiteral("计次卡类型"));
+}
+
+void KnownCardTypes::require(const char* table, const char* column, const QString& name,
+                             const QString& what) {
+    if (name.isEmpty()) return;
+    const QString key = QString::fromLatin1(table) + u'\x1f' + name;
+    auto known = known_.find(key);
+    if (known == known_.end()) {
+        const std::string sql = std::string("select count(*) from ") + table + " where " + column + "=?";
+        known = known_.insert(key, db_.scalar(sql, {name}).toInt() > 0);
+    }
+    if (!*known) refuse(QStringLiteral("%1“%2”不存在！").arg(what, name));
+}
+
+void requireSomeCardType(const MemberRecord& m) {
+    if (m.level.isEmpty() && m.storedValueType.isEmpty() && m.countType.isEmpty())
+        refuse(QStringLiteral("折扣、储值卡、计次卡至少要选择一种！"));
+}
+
+QStringList subCardsOf(db::Connection& db, const QString& id) {
+    DataSet rows = db.query("select C_M_ID from Child_Member where M_ID=? order by C_M_ID", {id});
+    QStringList out;
+    for (rows.first(); !rows.eof(); rows.next())
+        out << rows.field(0).asString();
+    return out;
+}
+
+void addSubCards(db::Connection& db, const QString& id, const QStringList& numbers) {
+    if (id == kDefaultMember)
+        throw Refused(CardRefusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能增加子卡！"));
+    if (!memberExists(db, id))
+        throw Refused(CardRefusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(id));
+    if (numbers.isEmpty()) refuse(QStringLiteral("子卡号不能为空！"));
+    MemberRecord m;
+    m.id = id;
+    m.subCards = numbers;
+    checkSubCards(db, m);
+    for (const QString& sub : numbers)
+        if (mainCardOfSubCard(db, sub) == id)
+            refuse(QStringLiteral("子卡号“%1”已经是该会员的子卡！").arg(sub));
+    for (const QString& sub : numbers)
+        db.execute("insert into Child_Member(M_ID,C_M_ID,Add_Data) values(?,?,?)", {id, sub, todayText()});
+}
+
+bool subCardsFree(db::Connection& db, const QStringList& numbers) {
+    if (numbers.isEmpty()) return false;
+    QSet<QString> seen;
+    for (const QString& sub : numbers) {
+        if (seen.contains(sub) || memberExists(db, sub) || !mainCardOfSubCard(db, sub).isEmpty())
+            return false;
+        seen.insert(sub);
+    }
+    return true;
+}
+
+void setPicture(db::Connection& db, const QString& id, const QByteArray& bytes, const QString& operatorName) {
+    if (bytes.size() > kMaxPictureBytes)
+        throw Refused(CardRefusal::BadPicture, QStringLiteral("照片太大（超过4MB），请选择较小的照片！"));
+    if (id == kDefaultMember)
+        throw Refused(CardRefusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能修改！"));
+    if (!memberExists(db, id))
+        throw Refused(CardRefusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(id));
+    if (bytes.isEmpty())
+        db.execute("update Member set M_Picture=null where M_id=?", {id});
+    else
+        db.execute("update Member set M_Picture=? where M_id=?", {bytes, id});
+    writeWorkLog(
+        db,
+        (bytes.isEmpty() ? QStringLiteral("清除会员照片：%1") : QStringLiteral("更新会员照片：%1")).arg(id),
+        operatorName);
+}
+
 void saveMember(db::Connection& db, const MemberRecord& m) {
     checkCardNumber(db, m);
     checkSubCards(db, m);
@@ -246,6 +323,9 @@ void deleteMember(db::Connection& db, const QString& id) {
     if (!memberExists(db, id))
         throw Refused(CardRefusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(id));
     db.execute("delete from Child_Member where M_ID=?", {id});
+    // Lists still being rung up for him go with him.
+    db.execute("delete from Consume_List where M_id=?", {id});
+    db.execute("delete from Exchange_List where M_id=?", {id});
     db.execute("delete from Member where M_id=?", {id});
 }
 

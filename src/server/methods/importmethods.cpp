@@ -17,34 +17,6 @@ namespace {
 
 using members::Refused;
 
-// The card types the rows name, looked up once each.
-class CardTypes {
-public:
-    explicit CardTypes(db::Connection& db) : db_(db) {}
-
-    void check(const members::MemberRecord& m) {
-        require("Rebate_Card", "C_R_Name", m.level, QStringLiteral("会员级别"));
-        require("Bank_Card", "C_B_Name", m.storedValueType, QStringLiteral("储值卡类型"));
-        require("Degree_Card", "C_D_Name", m.countType, QStringLiteral("计次卡类型"));
-    }
-
-private:
-    void require(const char* table, const char* column, const QString& name, const QString& what) {
-        if (name.isEmpty()) return;
-        const QString key = QString::fromLatin1(table) + u'\x1f' + name;
-        auto known = known_.find(key);
-        if (known == known_.end()) {
-            const std::string sql = std::string("select count(*) from ") + table + " where " + column + "=?";
-            known = known_.insert(key, db_.scalar(sql, {name}).toInt() > 0);
-        }
-        if (!*known)
-            throw Refused(members::kRefusedWithText, QStringLiteral("%1“%2”不存在！").arg(what, name));
-    }
-
-    db::Connection& db_;
-    QHash<QString, bool> known_;
-};
-
 struct RowOutcome {
     std::int32_t result = kMethodOk;
     QString reason;
@@ -77,7 +49,7 @@ DataSet resultsPacket() {
 // Every row looked at, its outcome in results; the number imported.
 int importRows(CallContext& ctx, DataSet& rows, DataSet& results) {
     results.reserveRows(rows.rowCount());
-    CardTypes cardTypes(ctx.db);
+    members::KnownCardTypes cardTypes(ctx.db);
     QHash<QString, int> firstRowOfCard;
     int rowNo = 0;
     int imported = 0;

@@ -21,7 +21,6 @@ constexpr std::int32_t kFailed = kMethodFailed;
 constexpr std::int32_t kWrongPassword = 1;
 constexpr std::int32_t kCannotVerify = 2;
 constexpr int kWeChatPageSize = 20;
-constexpr qsizetype kMaxPictureBytes = 4 * 1024 * 1024;
 
 // A member refusal answers with its own code in Result_Str methods too.
 template <typename Work> std::int32_t withReason(CallContext& ctx, QString& resultStr, Work&& work) {
@@ -44,25 +43,11 @@ std::int32_t updateMemberPc(CallContext& ctx, args::Update_Member_PC& a) {
 // v1 holds the photo's bytes, or nothing to clear it.
 std::int32_t updateImage(CallContext& ctx, args::Update_Image& a) {
     const QString card = a.M_id.trimmed();
-    return withReason(ctx, a.Result_Str, [&] {
+    return vs::server::withReason(ctx, a.Result_Str, RefusalResult::Failed, [&] {
         const RemoteVariant& v = a.v1;
         if (v.isPacket()) throw Refused(kFailed, QStringLiteral("照片数据格式不正确！"));
-        const QByteArray bytes = v.isBytes() ? v.bytes() : QByteArray();
-        if (bytes.size() > kMaxPictureBytes)
-            throw Refused(kFailed, QStringLiteral("照片太大（超过4MB），请选择较小的照片！"));
-        if (card == members::kDefaultMember)
-            throw Refused(kFailed, QStringLiteral("该会员是系统默认的会员，不能修改！"));
-        if (!members::memberExists(ctx.db, card))
-            throw Refused(kFailed, QStringLiteral("会员卡号“%1”不存在！").arg(card));
-        if (bytes.isEmpty())
-            ctx.db.execute("update Member set M_Picture=null where M_id=?", {card});
-        else
-            ctx.db.execute("update Member set M_Picture=? where M_id=?", {bytes, card});
-        writeWorkLog(
-            ctx.db,
-            (bytes.isEmpty() ? QStringLiteral("清除会员照片：%1") : QStringLiteral("更新会员照片：%1"))
-                .arg(card),
-            operatorFor(ctx, QString()));
+        members::setPicture(ctx.db, card, v.isBytes() ? v.bytes() : QByteArray(),
+                            operatorFor(ctx, QString()));
     });
 }
 

@@ -17,6 +17,9 @@ MethodTable buildMethodTable() {
     registerConsumeReportMethods(table);
     registerGoodsReportMethods(table);
     registerMemberReportMethods(table);
+    registerMemberRecordMethods(table);
+    registerListMethods(table);
+    registerLookupMethods(table);
     return table;
 }
 

@@ -19,6 +19,9 @@ void registerReportMethods(MethodTable& table);
 void registerConsumeReportMethods(MethodTable& table);
 void registerGoodsReportMethods(MethodTable& table);
 void registerMemberReportMethods(MethodTable& table);
+void registerMemberRecordMethods(MethodTable& table);
+void registerListMethods(MethodTable& table);
+void registerLookupMethods(MethodTable& table);
 
 MethodTable buildMethodTable();
 
