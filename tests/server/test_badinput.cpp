@@ -392,6 +392,15 @@ TEST(DispatcherFailures, OnlyTheCallersFaultsAnswer400) {
 
 // ---- the whole catalogue ----------------------------------------------------------------------
 
+TEST(MethodTable, EveryCatalogueMethodIsServed) {
+    const MethodTable table = buildMethodTable();
+    std::vector<std::string> missing;
+    for (const MethodInfo& m : methodCatalogue())
+        if (!table.find(m.id)) missing.push_back(m.name);
+    EXPECT_TRUE(missing.empty()) << "answering 501: " << ::testing::PrintToString(missing);
+    EXPECT_EQ(table.implementedCount(), int(methodCatalogue().size()));
+}
+
 // The lean sweep runs on SQLite; VS_SWEEP_ALL adds every shape and PostgreSQL (minutes).
 class BadInputSweep : public test::OnBackend<BadInputFixture> {};
 
