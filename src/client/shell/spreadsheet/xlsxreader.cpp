@@ -17,6 +17,9 @@ using ZipPtr = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
 const QString kBrokenFile = QStringLiteral("Excel文件“%1”已损坏或格式不对：%2");
 
+// The largest part of a workbook read (its sheet XML, its shared strings).
+constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t(256) << 20;
+
 class Package {
 public:
     explicit Package(const QString& path) : path_(path), zip_(openZip(path), &zip_discard) {}
@@ -34,6 +37,9 @@ public:
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(zip_.get(), name.constData(), 0),
                                                                 &zip_fclose);
         if (!file) broken(QStringLiteral("无法读取%1").arg(part));
+        // The size is what the file says: a damaged or hostile one must not make the counter ask
+        // for gigabytes. A sheet of 65,536 rows of import data is far below this.
+        if (st.size > kMaxPartBytes) broken(QStringLiteral("%1过大").arg(part));
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
         if (zip_fread(file.get(), data.data(), st.size) != zip_int64_t(st.size))
             broken(QStringLiteral("无法读取%1").arg(part));
