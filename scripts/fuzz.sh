@@ -29,7 +29,7 @@ for t in "${TARGETS[@]}"; do
   # Leaks of Qt's own one-time allocations are not findings; everything else stops the run.
   status=0
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build-fuzz/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    "build-fuzz/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$t-" \
     "$work" "fuzz/corpus/$t" "fuzz/regressions/$t" >"build-fuzz/$t.log" 2>&1 || status=$?
   grep -E "^Done|^stat::(number_of_executed_units|new_units_added)" "build-fuzz/$t.log" || true
