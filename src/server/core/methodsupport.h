@@ -7,6 +7,7 @@
 #include "server/rules/worklog.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace vs::server {
 
@@ -63,6 +64,30 @@ template <typename Work> std::int32_t withCode(CallContext& ctx, Work&& work) {
         return kMethodOk;
     } catch (const members::Refused& e) {
         return std::int32_t(e.code());
+    }
+}
+
+// The answer of a refusal for the number-only methods that tell the server's log why they
+// refused: the reason logged, the refusal's code (textRefusal for a refusal that carries only a
+// text).
+std::int32_t loggedRefusal(const CallContext& ctx, const members::Refused& e, std::int32_t textRefusal);
+
+// withCode whose refusals are logged (loggedRefusal). work answers with the number it returns, or
+// 0 when it returns nothing.
+template <typename Work>
+std::int32_t withLoggedCode(CallContext& ctx, Work&& work,
+                            std::int32_t textRefusal = members::kRefusedWithText) {
+    try {
+        db::Transaction t(ctx.db);
+        std::int32_t answer = kMethodOk;
+        if constexpr (std::is_void_v<std::invoke_result_t<Work&>>)
+            work();
+        else
+            answer = std::int32_t(work());
+        t.commit();
+        return answer;
+    } catch (const members::Refused& e) {
+        return loggedRefusal(ctx, e, textRefusal);
     }
 }
 

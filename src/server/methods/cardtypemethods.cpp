@@ -19,7 +19,6 @@
 #include "server/methods/methods.h"
 #include "server/rules/refusal.h"
 
-#include <QDebug>
 #include <cmath>
 
 namespace vs::server {
@@ -259,26 +258,12 @@ void addTypeMethod(MethodTable& t, const CardKind& kind, RowReader read, RowWrit
             write(ctx, kind, read(a));
             return kOk;
         } catch (const Refused& r) {
-            qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + r.reason();
-            return std::int32_t(r.code());
+            return loggedRefusal(ctx, r, members::kRefusedWithText);
         }
     });
 }
 
 // ---- deleting a type, reading the types ---------------------------------------------------------
-
-// A number-only answer: 0 when done, the refusal's code (its reason to the server's log).
-template <typename Work> std::int32_t answered(CallContext& ctx, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        work();
-        t.commit();
-        return kOk;
-    } catch (const Refused& r) {
-        qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + r.reason();
-        return std::int32_t(r.code());
-    }
-}
 
 // A type that members still carry stays: deleting it would leave them on a name nothing prices.
 // A level takes its goods' level prices with it.
@@ -304,19 +289,19 @@ void deleteType(CallContext& ctx, const CardKind& k, const QString& rawId, const
 }
 
 std::int32_t deleteLevel(CallContext& ctx, args::DeleteRebate_CardByID& a) {
-    return answered(ctx, [&] {
+    return withLoggedCode(ctx, [&] {
         deleteType(ctx, kLevelKind, a.AID, QStringLiteral("该会员等级已经有会员在使用，不能删除！"));
     });
 }
 
 std::int32_t deleteStoredValueType(CallContext& ctx, args::DeleteBank_CardByID& a) {
-    return answered(ctx, [&] {
+    return withLoggedCode(ctx, [&] {
         deleteType(ctx, kStoredValueKind, a.AID, QStringLiteral("该优惠种类已经有会员在使用，不能删除！"));
     });
 }
 
 std::int32_t deleteCountType(CallContext& ctx, args::DeleteDeGree_CardByID& a) {
-    return answered(ctx, [&] {
+    return withLoggedCode(ctx, [&] {
         deleteType(ctx, kCountKind, a.AID, QStringLiteral("该计次卡类型已经有会员在使用，不能删除！"));
     });
 }
@@ -396,7 +381,7 @@ Currency getSpendBack(CallContext& ctx, args::UpdateBank_Card& a) {
 
 // The level's spending per point, set from the points settings.
 std::int32_t setLevelPointsRate(CallContext& ctx, args::UpdateRebate_jfjeByID& a) {
-    return answered(ctx, [&] {
+    return withLoggedCode(ctx, [&] {
         requireRight(ctx, RightArea::Sys_Setup, rights::kPointsRules);
         const QString id = checkedId(a.AID);
         if (a.Ajfje < 0) refuse(TypeRefusal::InvalidValue, QStringLiteral("多少元积一分不能小于0！"));

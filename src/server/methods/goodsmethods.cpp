@@ -24,7 +24,6 @@
 #include "server/rules/refusal.h"
 
 #include <QDate>
-#include <QDebug>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -111,21 +110,16 @@ std::int32_t updateGoodCgth(CallContext& ctx, args::Update_Good_Cgth& a) {
 // ---- the typed goods methods (a number for an answer) ------------------------------------------
 
 // Runs work in one transaction and logs what it answers ({log, operatorName}; no row for an empty
-// log): 0 when done; a
-// refusal answers its code (a goods rule's reason as GoodsRefused) and its reason goes to the
-// server's log.
+// log): 0 when done; a refusal answers its code (a goods rule's reason as GoodsRefused), its reason
+// to the server's log.
 template <typename Work> std::int32_t numbered(CallContext& ctx, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        const Done done = work();
-        if (!done.log.isEmpty()) writeWorkLog(ctx.db, done.log, done.operatorName);
-        t.commit();
-        return kOk;
-    } catch (const Refused& e) {
-        qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + e.reason();
-        return e.code() == members::kRefusedWithText ? std::int32_t(Refusal::GoodsRefused)
-                                                     : std::int32_t(e.code());
-    }
+    return withLoggedCode(
+        ctx,
+        [&] {
+            const Done done = work();
+            if (!done.log.isEmpty()) writeWorkLog(ctx.db, done.log, done.operatorName);
+        },
+        std::int32_t(Refusal::GoodsRefused));
 }
 
 // Points per unit as a whole number; anything else is refused.

@@ -18,7 +18,6 @@
 #include "server/points/giftlist.h"
 #include "server/rules/refusal.h"
 
-#include <QDebug>
 
 namespace vs::server {
 
@@ -26,17 +25,9 @@ namespace {
 
 using members::Refused;
 
-// Runs work in one transaction; its number, or the refusal's code.
+// Runs work in one transaction; its number, or the refusal's code (its reason to the server's log).
 template <typename Work> std::int32_t numberOf(CallContext& ctx, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        const std::int64_t n = withCallerFigures(work);
-        t.commit();
-        return std::int32_t(n);
-    } catch (const Refused& e) {
-        qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + e.reason();
-        return std::int32_t(e.code());
-    }
+    return withLoggedCode(ctx, [&] { return withCallerFigures(work); });
 }
 
 // The operator whose lines a call by id may touch: the one signed in here (any, when none is).

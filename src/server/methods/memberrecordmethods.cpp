@@ -20,7 +20,6 @@
 #include "server/rules/refusal.h"
 
 #include <QDate>
-#include <QDebug>
 #include <algorithm>
 #include <limits>
 
@@ -32,19 +31,6 @@ using members::Refused;
 
 // A member list is read a page at a time when the caller asks for a page.
 constexpr int kMemberPageSize = 100;
-
-// withCode for the number-only methods: every refusal is negative.
-template <typename Work> std::int32_t withNegativeCode(CallContext& ctx, Refusal textRefusal, Work&& work) {
-    try {
-        db::Transaction t(ctx.db);
-        work();
-        t.commit();
-        return kMethodOk;
-    } catch (const Refused& e) {
-        qWarning().noquote() << ctx.method.name << QStringLiteral("拒绝：") + e.reason();
-        return e.code() == members::kRefusedWithText ? std::int32_t(textRefusal) : std::int32_t(e.code());
-    }
-}
 
 // ---- adding and updating ----------------------------------------------------------------------
 
@@ -95,14 +81,17 @@ std::int32_t addMember(CallContext& ctx, args::AddMember& a) {
     m.balance = callerMoney(a.M_Money);
     m.branch = a.C_Name.trimmed();
     m.operatorName = operatorFor(ctx, a.U_Name);
-    return withNegativeCode(ctx, Refusal::MemberRefused, [&] {
-        if (m.id == members::kDefaultMember)
-            throw Refused(Refusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能修改！"));
-        if (members::memberExists(ctx.db, m.id) || !members::mainCardOfSubCard(ctx.db, m.id).isEmpty())
-            throw Refused(Refusal::NumberInUse, QStringLiteral("会员卡号“%1”已经被使用！").arg(m.id));
-        if (m.points < 0) throw Refused(Refusal::InvalidValue, QStringLiteral("会员积分不能为负数！"));
-        save(ctx, m);
-    });
+    return withLoggedCode(
+        ctx,
+        [&] {
+            if (m.id == members::kDefaultMember)
+                throw Refused(Refusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能修改！"));
+            if (members::memberExists(ctx.db, m.id) || !members::mainCardOfSubCard(ctx.db, m.id).isEmpty())
+                throw Refused(Refusal::NumberInUse, QStringLiteral("会员卡号“%1”已经被使用！").arg(m.id));
+            if (m.points < 0) throw Refused(Refusal::InvalidValue, QStringLiteral("会员积分不能为负数！"));
+            save(ctx, m);
+        },
+        std::int32_t(Refusal::MemberRefused));
 }
 
 // The member's own columns as the edit form changes them; money, points, uses, branch, sub-cards
@@ -112,17 +101,20 @@ std::int32_t updateMemberById(CallContext& ctx, args::UpdateMemberByID& a) {
     m.isNew = false;
     m.id = a.ID.trimmed();
     m.operatorName = operatorFor(ctx, a.U_Name);
-    return withNegativeCode(ctx, Refusal::MemberRefused, [&] {
-        if (m.id == members::kDefaultMember)
-            throw Refused(Refusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能修改！"));
-        DataSet kept = ctx.db.query("select OpenID,NickName from Member where M_id=?", {m.id});
-        if (kept.isEmpty())
-            throw Refused(Refusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(m.id));
-        m.openId = kept.field(u"OpenID").asString();
-        m.nickName = kept.field(u"NickName").asString();
-        m.subCards = members::subCardsOf(ctx.db, m.id);
-        save(ctx, m);
-    });
+    return withLoggedCode(
+        ctx,
+        [&] {
+            if (m.id == members::kDefaultMember)
+                throw Refused(Refusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能修改！"));
+            DataSet kept = ctx.db.query("select OpenID,NickName from Member where M_id=?", {m.id});
+            if (kept.isEmpty())
+                throw Refused(Refusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(m.id));
+            m.openId = kept.field(u"OpenID").asString();
+            m.nickName = kept.field(u"NickName").asString();
+            m.subCards = members::subCardsOf(ctx.db, m.id);
+            save(ctx, m);
+        },
+        std::int32_t(Refusal::MemberRefused));
 }
 
 // ---- photo ------------------------------------------------------------------------------------
@@ -134,13 +126,13 @@ void storePicture(CallContext& ctx, const QString& card, const RemoteVariant& v)
 
 // M_Picture holds the JPEG's bytes; nothing clears the photo.
 std::int32_t updateMemberPictureById(CallContext& ctx, args::UpdateMemberPictureByID& a) {
-    return withNegativeCode(ctx, Refusal::BadPicture,
-                            [&] { storePicture(ctx, a.AID.trimmed(), a.M_Picture); });
+    return withLoggedCode(
+        ctx, [&] { storePicture(ctx, a.AID.trimmed(), a.M_Picture); }, std::int32_t(Refusal::BadPicture));
 }
 
 std::int32_t clearMemberPictureById(CallContext& ctx, args::ClearMemberPictureByID& a) {
-    return withNegativeCode(ctx, Refusal::BadPicture,
-                            [&] { storePicture(ctx, a.AID.trimmed(), RemoteVariant()); });
+    return withLoggedCode(
+        ctx, [&] { storePicture(ctx, a.AID.trimmed(), RemoteVariant()); }, std::int32_t(Refusal::BadPicture));
 }
 
 // p_id is the member's card number.
@@ -155,12 +147,15 @@ std::int32_t clearImage(CallContext& ctx, args::Clear_Image& a) {
 std::int32_t addChildMember(CallContext& ctx, args::AddChildMember& a) {
     const QString card = a.AMID.trimmed();
     const QStringList subs = members::splitSubCards(a.AChildren);
-    return withNegativeCode(ctx, Refusal::NumberInUse, [&] {
-        if (subs.isEmpty()) throw Refused(Refusal::EmptyNumber, QStringLiteral("子卡号不能为空！"));
-        members::addSubCards(ctx.db, card, subs);
-        writeWorkLog(ctx.db, QStringLiteral("增加子卡：会员%1，子卡%2").arg(card, subs.join(u',')),
-                     operatorFor(ctx, QString()));
-    });
+    return withLoggedCode(
+        ctx,
+        [&] {
+            if (subs.isEmpty()) throw Refused(Refusal::EmptyNumber, QStringLiteral("子卡号不能为空！"));
+            members::addSubCards(ctx.db, card, subs);
+            writeWorkLog(ctx.db, QStringLiteral("增加子卡：会员%1，子卡%2").arg(card, subs.join(u',')),
+                         operatorFor(ctx, QString()));
+        },
+        std::int32_t(Refusal::NumberInUse));
 }
 
 // True when every number of AChildren (one per line) may become a new sub-card.
@@ -186,14 +181,17 @@ QString branchOfOperator(CallContext& ctx, const QString& operatorName) {
 
 std::int32_t pay(CallContext& ctx, members::Recharge& r, const QString& namedOperator) {
     r.operatorName = operatorFor(ctx, namedOperator);
-    return withNegativeCode(ctx, Refusal::PaymentRefused, [&] {
-        if (r.card == members::kDefaultMember)
-            throw Refused(Refusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能交费！"));
-        if (!members::memberExists(ctx.db, r.card))
-            throw Refused(Refusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(r.card));
-        r.branch = branchOfOperator(ctx, r.operatorName);
-        withCallerFigures([&] { members::recharge(ctx.db, r); });
-    });
+    return withLoggedCode(
+        ctx,
+        [&] {
+            if (r.card == members::kDefaultMember)
+                throw Refused(Refusal::DefaultMember, QStringLiteral("该会员是系统默认的会员，不能交费！"));
+            if (!members::memberExists(ctx.db, r.card))
+                throw Refused(Refusal::UnknownCard, QStringLiteral("会员卡号“%1”不存在！").arg(r.card));
+            r.branch = branchOfOperator(ctx, r.operatorName);
+            withCallerFigures([&] { members::recharge(ctx.db, r); });
+        },
+        std::int32_t(Refusal::PaymentRefused));
 }
 
 // ASSJE is the money taken, ACZJE what goes onto the card (the difference is the bonus); the
