@@ -168,7 +168,7 @@ GroupSendOutcome sendInBatches(const QStringList& numbers, const QString& messag
         // Refused as a whole (balance, sign-in, network …): this batch and the rest are not sent.
         out.result = result;
         out.resultText = text.isEmpty() ? sms::sendResultText(result) : text;
-        if (out.resultText.isEmpty()) out.resultText = QString::number(result);
+        if (out.resultText.isEmpty()) out.resultText = sms::sendFailureText(result);
         out.failed += batch;
         out.failed += numbers.mid(next);
         if (hooks.progress) hooks.progress(next, total);

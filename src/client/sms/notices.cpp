@@ -101,10 +101,6 @@ QString remainingCharsText(const QString& text) {
            QStringLiteral("个字");
 }
 
-QString sendFailureText(int result) {
-    return QStringLiteral("发送失败，错误代码：") + QString::number(result);
-}
-
 QString runSendJob(const SmsMessage& message) {
     const QString phone = message.phone.trimmed();
     const QString text = message.text.trimmed();
@@ -114,13 +110,10 @@ QString runSendJob(const SmsMessage& message) {
     if (check == sms::kNotSignedIn) {
         result = QStringLiteral("用户未登录！");
     } else if (check != sms::kOk) {
-        result = errorText.isEmpty() ? sendFailureText(check) : errorText;
+        result = errorText.isEmpty() ? sms::sendFailureText(check) : errorText;
     } else {
         QString failed;
-        // A code the library has no text for must still not read as sent.
-        result = sendFailureText(sms::kNetworkError);
-        const int sent = sms::SMS_Send(phone, text, failed, result);
-        if (sms::sendResultText(sent).isEmpty()) result = sendFailureText(sent);
+        sms::sendWithText(phone, text, failed, result);
     }
     Update_SMS({phone, text, QString(), result, 1, message.kind});
     return result;

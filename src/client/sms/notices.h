@@ -93,9 +93,6 @@ struct SmsMessage {
 // result text that was recorded.
 QString runSendJob(const SmsMessage& message);
 
-// What is recorded for a result code that has no text of its own: "发送失败，错误代码：" + code.
-QString sendFailureText(int result);
-
 // The single-message dialog TF_Send_SMS as the widget layer provides it: show (modal, the operator
 // may edit and send) or press its send at once without showing it. Unset (a client without the
 // SMS screens), notices are dropped.

@@ -1,22 +1,17 @@
 #include "ownersms.h"
 
-#include "notices.h"
+#include "groupsendlogic.h"
 #include "smsaccount.h"
 #include "smslibrary.h"
-
-#include <QRegularExpression>
 
 namespace vs::client {
 
 bool sendOwnerSummary(const QString& numbers, const QString& text, QString& reply) {
     // The library takes one number a line, lines ended by CR LF.
-    const QString list = numbers.trimmed()
-                             .split(QRegularExpression(QStringLiteral("\\s*[\\r\\n]+\\s*")))
-                             .join(QStringLiteral("\r\n"));
+    const QString list = numbersToSend(numbers).join(QStringLiteral("\r\n"));
     QString failed;
-    QString result = sendFailureText(sms::kNetworkError);
-    const int sent = sms::SMS_Send(list, text, failed, result);
-    if (sms::sendResultText(sent).isEmpty()) result = sendFailureText(sent);
+    QString result;
+    const int sent = sms::sendWithText(list, text, failed, result);
     reply = sent == sms::kOk ? result : QStringLiteral("发送失败:\r") + result;
     Update_SMS({list, text, QString(), result, 1, QStringLiteral("给老板发短信")});
     return true;

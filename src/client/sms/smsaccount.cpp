@@ -93,11 +93,12 @@ void armBirthdayTimer(bool on) {
 
 void signInHere() {
     DataSet smsSys;
-    if (!Select_SQL(QStringLiteral("select * from SMS_SYS"), smsSys)) return;
-    loadSmsSettings(smsSys);
+    if (!Select_SQL(kSmsSettingsSql, smsSys)) return;
+    const SmsSettings settings = readSmsSettings(smsSys);
+    loadSmsSettings(settings);
     Net_Str = configuredSmsAddresses();
     armBirthdayTimer(hysr_SMS);
-    if (SMS_Name.isEmpty() || smsSys.isEmpty() || !smsSys.field(u"Auto_dl").asBoolean()) return;
+    if (SMS_Name.isEmpty() || !settings.autoSignIn) return;
     const int result = sms::SMS_dl(SMS_Name, SMS_Pass, Net_Str);
     int balance = 0;
     if (result == sms::kOk && sms::SMS_Cxye(balance) != sms::kOk) balance = 0;
@@ -119,22 +120,37 @@ QString configuredSmsAddresses() {
     return net.isEmpty() ? smsNetworkAddresses(0) : net;
 }
 
-void loadSmsSettings(DataSet& smsSys) {
-    if (smsSys.isEmpty()) return;
+SmsSettings readSmsSettings(DataSet& smsSys) {
+    SmsSettings s;
+    if (smsSys.isEmpty()) return s;
     smsSys.first();
     auto text = [&](const char16_t* f) { return smsSys.field(QStringView(f)).asString(); };
-    auto flag = [&](const char16_t* f) { return smsSys.field(QStringView(f)).asBoolean(); };
-    SMS_Name = text(u"SMS_Name");
-    SMS_Pass = openSmsPassword(text(u"SMS_Pass"));
-    SMS_Net = smsSys.field(u"net").asInteger();
-    hysr_SMS = flag(u"hysr");
-    hysr_nr = text(u"hysr_nr");
-    hyxf_SMS = flag(u"hyxf");
-    hyxf_nr = text(u"hyxf_nr");
-    hyjf_SMS = flag(u"hyjf");
-    hyjf_nr = text(u"hyjf_nr");
-    dhjf_SMS = flag(u"dhjf");
-    dhjf_nr = text(u"dhjf_nr");
+    auto notice = [&](const char16_t* on, const char16_t* template_) {
+        return SmsNoticeSetting{smsSys.field(QStringView(on)).asBoolean(), text(template_)};
+    };
+    s.name = text(u"SMS_Name");
+    s.password = openSmsPassword(text(u"SMS_Pass"));
+    s.net = smsSys.field(u"net").asInteger();
+    s.autoSignIn = smsSys.field(u"Auto_dl").asBoolean();
+    s.birthday = notice(u"hysr", u"hysr_nr");
+    s.recharge = notice(u"hyjf", u"hyjf_nr");
+    s.consumption = notice(u"hyxf", u"hyxf_nr");
+    s.exchange = notice(u"dhjf", u"dhjf_nr");
+    return s;
+}
+
+void loadSmsSettings(const SmsSettings& s) {
+    SMS_Name = s.name;
+    SMS_Pass = s.password;
+    SMS_Net = s.net;
+    hysr_SMS = s.birthday.on;
+    hysr_nr = s.birthday.text;
+    hyjf_SMS = s.recharge.on;
+    hyjf_nr = s.recharge.text;
+    hyxf_SMS = s.consumption.on;
+    hyxf_nr = s.consumption.text;
+    dhjf_SMS = s.exchange.on;
+    dhjf_nr = s.exchange.text;
 }
 
 QString smsSignInStatus(int result, int balance) {

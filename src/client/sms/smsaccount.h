@@ -38,8 +38,26 @@ QString smsNetworkAddresses(int net);
 // Net_Str as this workstation has it: SysSetup.ini [SMS] Net, else network 0's addresses.
 QString configuredSmsAddresses();
 
-// Copies the first row of SMS_SYS (select *) into the globals above; SMS_Pass is opened.
-void loadSmsSettings(DataSet& smsSys);
+// The shop's SMS settings: all of SMS_SYS (one row).
+inline const QString kSmsSettingsSql = QStringLiteral("select * from SMS_SYS");
+
+// One notice's switch and template.
+struct SmsNoticeSetting {
+    bool on = false;
+    QString text;
+};
+// The row of kSmsSettingsSql as read; password opened. Empty (all off) for a missing row.
+struct SmsSettings {
+    QString name;
+    QString password;
+    int net = 0;
+    bool autoSignIn = false;                                    // Auto_dl
+    SmsNoticeSetting birthday, recharge, consumption, exchange; // hysr, hyjf, hyxf, dhjf
+};
+SmsSettings readSmsSettings(DataSet& smsSys);
+
+// Puts the settings into the globals above.
+void loadSmsSettings(const SmsSettings& settings);
 
 // The main window's fourth status pane after a sign-in: result of SMS_dl of the library and the
 // balance (tenths) read after a success.

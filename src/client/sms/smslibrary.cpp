@@ -303,6 +303,16 @@ QString sendResultText(int result) {
     }
 }
 
+QString sendFailureText(int result) {
+    return QStringLiteral("发送失败，错误代码：") + QString::number(result);
+}
+
+int sendWithText(const QString& numbers, const QString& message, QString& failed, QString& resultText) {
+    const int result = SMS_Send(numbers, message, failed, resultText);
+    if (sendResultText(result).isEmpty()) resultText = sendFailureText(result);
+    return result;
+}
+
 int SMS_Send(const QString& ATel, const QString& AMsg, QString& Fail_Tel, QString& SMS_Result_Str) {
     int result = kNetworkError;
     try {

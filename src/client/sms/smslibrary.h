@@ -56,5 +56,10 @@ int SMS_Send(const QString& ATel, const QString& AMsg, QString& Fail_Tel, QStrin
 
 // The text SMS_Send shows for a result; an empty text for a result it leaves unchanged.
 QString sendResultText(int result);
+// What is said of a result that has no text of its own: "发送失败，错误代码：" + code.
+QString sendFailureText(int result);
+// SMS_Send with a text for every result, so that no failure reads as sent or as nothing:
+// sendFailureText where SMS_Send leaves the text as it was.
+int sendWithText(const QString& numbers, const QString& message, QString& failed, QString& resultText);
 
 } // namespace vs::client::sms

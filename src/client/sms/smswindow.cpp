@@ -395,17 +395,17 @@ void TF_SMS::buildHistoryPage(QWidget* page) {
 
 void TF_SMS::loadSettings() {
     DataSet sys;
-    if (!Select_SQL(QStringLiteral("select * from SMS_SYS"), sys) || sys.isEmpty()) return;
-    sys.first();
-    auto text = [&](QStringView f) { return sys.field(f).asString(); };
-    auto flag = [&](QStringView f) { return sys.field(f).asBoolean(); };
-    AdvEdit1->setText(text(u"SMS_Name"));
-    AdvEdit2->setText(openSmsPassword(text(u"SMS_Pass")));
-    ComboBox1->setCurrentIndex(std::clamp(sys.field(u"net").asInteger(), 0, 1));
-    CheckBoxAuto->setChecked(flag(u"Auto_dl"));
+    if (!Select_SQL(kSmsSettingsSql, sys) || sys.isEmpty()) return;
+    const SmsSettings s = readSmsSettings(sys);
+    AdvEdit1->setText(s.name);
+    AdvEdit2->setText(s.password);
+    ComboBox1->setCurrentIndex(std::clamp(s.net, 0, 1));
+    CheckBoxAuto->setChecked(s.autoSignIn);
+    // In the order of the template groups (kSwitchColumns).
+    const SmsNoticeSetting notices[4] = {s.birthday, s.recharge, s.consumption, s.exchange};
     for (int i = 0; i < 4; ++i) {
-        templates[i].enabled->setChecked(flag(QString::fromLatin1(kSwitchColumns[i])));
-        templates[i].memo->setPlainText(text(QString::fromLatin1(kTemplateColumns[i])));
+        templates[i].enabled->setChecked(notices[i].on);
+        templates[i].memo->setPlainText(notices[i].text);
     }
 }
 
@@ -584,7 +584,9 @@ void TF_SMS::sendGroup() {
             return !dialog.cancelled();
         };
         const BatchSender send = [](const QString& batch, const QString& text, QString& failed,
-                                    QString& result) { return sms::SMS_Send(batch, text, failed, result); };
+                                    QString& result) {
+            return sms::sendWithText(batch, text, failed, result);
+        };
         outcome = sendInBatches(numbers, message, kGroupSendBatch, send, dialog.cancelled(), hooks);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
