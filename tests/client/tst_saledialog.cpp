@@ -11,6 +11,7 @@
 #include "clientlink.h"
 #include "common/sqlquote.h"
 #include "rawjobrecorder.h"
+#include "saleparameters.h"
 #include "shell/datagrid/datagrid.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
@@ -95,17 +96,7 @@ private Q_SLOTS:
     void init() {
         MessageBox::setTestMode(true);
         texts();
-        Qx[int(RightArea::M_Consume)] = QString(14, u'1');
-        MinusStock = false;
-        ModMoney = false;
-        Decimal_Digits = 2;
-        AddConsume = true;
-        Int_Consume = true;
-        Integral = 100;
-        M_Integral = 1;
-        Integral_Mod = 1;
-        IntegralMoney = Currency::fromYuan(10);
-        Diploid = false;
+        test::useSaleParameters(Currency::fromYuan(10));
         hyxf_SMS = false;
         takeCustomerDisplayCalls();
     }

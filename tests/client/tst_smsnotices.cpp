@@ -5,6 +5,7 @@
 #include "checkout/saledialog.h"
 #include "clientlink.h"
 #include "common/sqlquote.h"
+#include "saleparameters.h"
 #include "shell/calendar.h"
 #include "shell/gateway.h"
 #include "shell/messagebox.h"
@@ -147,13 +148,11 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(shop.linkAsAdmin());
         QVERIFY(files.isValid());
-        QFile accounts(files.filePath(QStringLiteral("accounts.json")));
-        QVERIFY(accounts.open(QIODevice::WriteOnly));
-        accounts.write(R"([{"name":"shop","password":"secret1","balance":100000}])");
-        accounts.close();
         gateway = std::make_unique<test::SmsSimulator>(
-            QStringList{QStringLiteral("--accounts"), accounts.fileName(), QStringLiteral("--fail-suffix"),
-                        QStringLiteral("4444"), QStringLiteral("--rate"), QStringLiteral("0")});
+            test::SmsSimulator::accountsOption(
+                files.path(), {{QStringLiteral("shop"), QStringLiteral("secret1"), 100000}}) +
+            QStringList{QStringLiteral("--fail-suffix"), QStringLiteral("4444"), QStringLiteral("--rate"),
+                        QStringLiteral("0")});
         sysSetupIni().writeString(keys::smsSection, keys::smsNet, gateway->address());
         exec(QStringLiteral("update SMS_SYS set SMS_Name='shop', SMS_Pass=") +
              sqlQuote(sealSmsPassword(QStringLiteral("secret1"))) +
@@ -186,17 +185,7 @@ private Q_SLOTS:
 
     void saleSendsOneConsumptionNotice() {
         setSendAtOnce(true);
-        Qx[int(RightArea::M_Consume)] = QString(14, u'1');
-        MinusStock = false;
-        ModMoney = false;
-        Decimal_Digits = 2;
-        AddConsume = true;
-        Int_Consume = true;
-        Integral = 100;
-        M_Integral = 1;
-        Integral_Mod = 1;
-        IntegralMoney = Currency::fromYuan(1);
-        Diploid = false;
+        test::useSaleParameters(Currency::fromYuan(1));
         sysSetupIni().writeBool(QStringLiteral("F_C_Consume"), QStringLiteral("CheckBox1"), false);
         const QString card =
             select(QStringLiteral("select M_id from Member where M_Money>=10 and M_State=0 order by M_id"))

@@ -67,13 +67,10 @@ private Q_SLOTS:
         DM = &dm;
         QVERIFY(shop.linkAsAdmin());
         registerSmsScreens();
-        QFile accounts(files.filePath(QStringLiteral("accounts.json")));
-        QVERIFY(accounts.open(QIODevice::WriteOnly));
-        accounts.write(R"([{"name":"shop","password":"secret1","balance":1234}])");
-        accounts.close();
         gateway = std::make_unique<test::SmsSimulator>(
-            QStringList{QStringLiteral("--accounts"), accounts.fileName(), QStringLiteral("--rate"),
-                        QStringLiteral("0")});
+            test::SmsSimulator::accountsOption(files.path(),
+                                               {{QStringLiteral("shop"), QStringLiteral("secret1"), 1234}}) +
+            QStringList{QStringLiteral("--rate"), QStringLiteral("0")});
         QVERIFY(gateway->port() > 0);
     }
 

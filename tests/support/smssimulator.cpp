@@ -1,5 +1,7 @@
 #include "smssimulator.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <csignal>
@@ -20,6 +22,19 @@ QByteArray get(int port, const char* path) {
 }
 
 } // namespace
+
+QStringList SmsSimulator::accountsOption(const QString& dir, const QList<Account>& accounts) {
+    QJsonArray list;
+    for (const Account& a : accounts)
+        list.append(QJsonObject{{QStringLiteral("name"), a.name},
+                                {QStringLiteral("password"), a.password},
+                                {QStringLiteral("balance"), a.balance}});
+    QFile file(QDir(dir).filePath(QStringLiteral("accounts.json")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(QJsonDocument(list).toJson()) < 0)
+        throw std::runtime_error("the SMS simulator's accounts could not be written");
+    return {QStringLiteral("--accounts"), file.fileName()};
+}
 
 SmsSimulator::SmsSimulator(const QStringList& arguments) : process_(std::make_unique<QProcess>()) {
     process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });

@@ -3,6 +3,7 @@
 // when the object goes away.
 
 #include <QJsonArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,14 @@ namespace vs::test {
 
 class SmsSimulator {
 public:
+    struct Account {
+        QString name;
+        QString password;
+        int balance = 0; // tenths of a message
+    };
+    // Writes the accounts as the simulator's --accounts file in dir; the two options naming it.
+    static QStringList accountsOption(const QString& dir, const QList<Account>& accounts);
+
     // arguments: further options of the simulator (--accounts, --fail-suffix, --rate …).
     explicit SmsSimulator(const QStringList& arguments = {});
     ~SmsSimulator();
